@@ -87,25 +87,14 @@ tivrel::SpinEditSettings spinEditsOf(TForm1& form) {
 } // namespace
 
 void TForm1::ComPortRxChar(int count) {
-    FrameValid = false;
-    Memo.append(ComPort->read(count));
-    if (!tivrel::frameIsDue(Memo))
-        return;
-    LastFrame = tivrel::takeFrame(Memo);
-    if (tivrel::frameIsValid(LastFrame)) {
-        try {
-            ShowFrame();
-            FieldsFromFrame();
-            LogFrame();
-            LastFrameMinute = ClockMinute;
-            FrameValid = true;
-        } catch (const tivrel::AppError&) {
-            // Failures while receiving are never shown; the frame counts as not valid.
-        }
-    }
-    // Emptied after a failure too: otherwise the same twelve lines would fail again with
-    // every event until a restart.
-    Memo.clear();
+    Reception.receive(ComPort->read(count));
+}
+
+void TForm1::HandleValidFrame() {
+    ShowFrame();
+    FieldsFromFrame();
+    LogFrame();
+    LastFrameMinute = ClockMinute;
 }
 
 void TForm1::SpeedButton4Click() {

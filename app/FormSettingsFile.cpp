@@ -71,7 +71,10 @@ void TForm1::SpeedButton1Click() {
         const std::optional<QString> chosen = runSettingsDialog(*this, desktop_, kOpenDialog1);
         if (!chosen)
             return;
-        tivrel::loadSettingsFile(fileSystemName(*chosen), SettingsFields, Memo);
+        tivrel::loadSettingsFile(fileSystemName(*chosen), SettingsFields);
+        // The frame being received is lost with the buffer, but the file's lines never go into
+        // it: lines that end in two "*" would pass for a frame from the device.
+        Memo.clear();
         SpinEditsFromFields();
         RefreshLastFrame();
     } catch (const tivrel::AppError& error) {

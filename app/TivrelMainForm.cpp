@@ -160,7 +160,9 @@ TForm1::TForm1(tivrel::Desktop& desktop, QWidget* parent) : QWidget(parent), des
 }
 
 void TForm1::connectHandlers() {
+    Reception.setValidFrameSteps([this](tivrel::Frame&) { HandleValidFrame(); });
     connect(ComPort, &tivrel::ComPort::rxChar, this, &TForm1::ComPortRxChar);
+    connect(ComPort, &tivrel::ComPort::deviceLost, this, [this] { FrameValid = false; });
     connect(RxSwitch1, &tivrel::Switch::clicked, this, &TForm1::RxSwitch1Click);
     connect(SpeedButton17, &QToolButton::clicked, this, &TForm1::SpeedButton17Click);
     connect(SpeedButton18, &QToolButton::clicked, this, &TForm1::SpeedButton18Click);
@@ -453,6 +455,8 @@ void TForm1::RxSwitch1Click() {
     } else {
         if (ComPort->isOpen())
             ComPort->close();
+        // The last frame came from a device no longer connected: a fetch must not use it.
+        FrameValid = false;
         setDisconnectedState();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "link/Frame.h"
 #include "link/ReceiveBuffer.h"
+#include "link/Reception.h"
 #include "settings/SettingsFields.h"
 
 #include <QWidget>
@@ -54,6 +55,7 @@ public:
     void CheckBox1Click();         // FormClock.cpp
 
     // Steps shared by several handlers.
+    void HandleValidFrame();    // FormReception.cpp: the steps a valid frame goes through
     void ShowFrame();           // FormReception.cpp
     void FieldsFromSpinEdits(); // FormReception.cpp
     void SpinEditsFromFields(); // FormReception.cpp
@@ -136,9 +138,12 @@ public:
     tivrel::SpinEdit* RxSpinEdit12 = nullptr;
 
     // State that lives for the whole run.
-    tivrel::ReceiveBuffer Memo; // the receive buffer, one empty line at start
-    tivrel::Frame LastFrame;    // the last frame taken from the buffer, valid or not
-    bool FrameValid = false;    // set by a receive event that completed a valid frame
+    tivrel::Reception Reception;                      // the receive steps; it holds the three below
+    tivrel::ReceiveBuffer& Memo = Reception.buffer(); // the receive buffer, one empty line at start
+    tivrel::Frame& LastFrame = Reception.lastFrame(); // the last frame taken, valid or not
+    // Set when a taken frame was valid and fully handled; cleared by a frame that was not, and
+    // when the port closes, so a fetch never uses a frame of a device no longer connected.
+    bool& FrameValid = Reception.frameValid();
     tivrel::SettingsFields SettingsFields;
     std::int32_t PortNumber = 0;
     std::string ClockMinute;     // 4th and 5th characters of the time text

@@ -3,7 +3,7 @@
 // handler runs them. The input is cut into events at the bytes' own values so that frames split
 // anywhere.
 #include "link/Frame.h"
-#include "link/ReceiveBuffer.h"
+#include "link/Reception.h"
 #include "link/ShowFrame.h"
 #include "log/LogRow.h"
 #include "platform/AppError.h"
@@ -14,6 +14,8 @@
 #include <string>
 
 namespace {
+constexpr std::size_t kBufferBound = 200;
+
 class NoDisplay : public tivrel::ReadingsDisplay {
 public:
     void setReadingText(tivrel::ReadingLabel, const std::string& text) override {
@@ -25,10 +27,18 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    tivrel::ReceiveBuffer buffer;
-    buffer.append("\r\n");
+    tivrel::Reception reception;
+    reception.buffer().append("\r\n");
     tivrel::SettingsFields fields;
     NoDisplay display;
+    reception.setValidFrameSteps([&](tivrel::Frame& frame) {
+        tivrel::showFrame(frame, display);
+        tivrel::fieldsFromFrame(frame, fields);
+        const std::string row = tivrel::formatLogRow("12:34", frame);
+        if (std::count(row.begin(), row.end(), ';') < 8)
+            std::abort(); // a row always has its nine fields
+        tivrel::refreshLastFrame(fields, frame);
+    });
     std::size_t at = 0;
     while (at < size) {
         // The first byte of each event says how many bytes the event brings (1 to 64).
@@ -36,22 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string bytes(reinterpret_cast<const char*>(data + at + 1), count);
         at += count + 1;
         std::erase(bytes, '\0'); // the port drops NUL bytes
-        buffer.append(bytes);
-        if (!tivrel::frameIsDue(buffer))
-            continue;
-        tivrel::Frame frame = tivrel::takeFrame(buffer);
-        if (tivrel::frameIsValid(frame)) {
-            try {
-                tivrel::showFrame(frame, display);
-                tivrel::fieldsFromFrame(frame, fields);
-                const std::string row = tivrel::formatLogRow("12:34", frame);
-                if (std::count(row.begin(), row.end(), ';') < 8)
-                    std::abort(); // a row always has its nine fields
-                tivrel::refreshLastFrame(fields, frame);
-            } catch (const tivrel::ConvertError&) {
-            }
-        }
-        buffer.clear();
+        reception.receive(bytes);
+        // Whatever arrives, the buffer keeps no more than eleven lines and the one being
+        // received: a bound the noise can never push.
+        if (reception.buffer().text().size() >= kBufferBound)
+            std::abort();
+        // A frame counts as valid only when it ended at its two markers.
+        const tivrel::Frame& last = reception.lastFrame();
+        if (reception.frameValid() && (last[10] != "*" || last[11] != "*"))
+            std::abort();
     }
     return 0;
 }

@@ -10,17 +10,6 @@ bool secondIsComma(const std::string& line) {
 
 } // namespace
 
-bool frameIsDue(const ReceiveBuffer& buffer) {
-    return buffer.lineCount() > kLinesBeforeTaking;
-}
-
-Frame takeFrame(const ReceiveBuffer& buffer) {
-    Frame frame;
-    for (std::size_t i = 0; i < kFrameLines; ++i)
-        frame[i] = buffer.line(i);
-    return frame;
-}
-
 bool frameIsValid(const Frame& frame) {
     // Lengths first, then the commas, then the end markers; the first that fails decides.
     return frame[0].size() == 4 && frame[1].size() == 4 && frame[2].size() == 4 &&

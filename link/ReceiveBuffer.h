@@ -14,8 +14,17 @@ namespace tivrel {
 //   wrapWidth characters; 0 means no wrapping), which keeps the buffer bounded when characters
 //   arrive without line breaks;
 // - the line count leaves out a last line that is empty ("7,05" CR LF counts one line).
-// Every query scans the text afresh; the owner empties it after every taking, so it stays
-// within about one frame.
+// Every query scans the text afresh; the reception drops each frame it takes and bounds what
+// noise leaves, so the text stays within about one frame.
+
+// A line of the buffer as a piece of its text: where it starts, its length without the line
+// break, and where the next line starts (past the break, or right after a wrapped piece).
+struct BufferLine {
+    std::size_t start = 0;
+    std::size_t length = 0;
+    std::size_t end = 0;
+};
+
 class ReceiveBuffer {
 public:
     explicit ReceiveBuffer(std::size_t wrapWidth = 7);
@@ -26,6 +35,13 @@ public:
     // Line i without its line break; the empty text at or past the end.
     std::string line(std::size_t i) const;
     void clear();
+    // Removes the first `count` characters, for a line taken from the front.
+    void dropFront(std::size_t count);
+    // The complete lines at the front, at most `limit` of them, into `out`; returns how many.
+    // A line is complete once its line break has come, or, for a wrapped piece, once more of
+    // its text line has come. A CR at the very end may be the first half of a break, so it
+    // completes nothing yet.
+    std::size_t completeLines(BufferLine* out, std::size_t limit) const;
     // Adds the text as a line of its own: the text followed by CR LF.
     void addLine(std::string_view text);
     const std::string& text() const { return text_; }

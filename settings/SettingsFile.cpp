@@ -14,20 +14,15 @@ void saveSettingsFile(const std::string& path, const SettingsFields& fields) {
     writeTextLines(path, settingsFileLines(fields));
 }
 
-void takeSettingsLines(const std::vector<std::string>& lines, SettingsFields& fields,
-                       ReceiveBuffer& buffer) {
-    buffer.clear();
-    for (std::size_t k = 1; k <= lines.size(); ++k) {
-        const std::string& line = lines[k - 1];
-        if (k <= kSettingsFieldCount)
-            fields[k] = line;
-        buffer.addLine(line);
-    }
+void takeSettingsLines(const std::vector<std::string>& lines, SettingsFields& fields) {
+    const std::size_t used = std::min(lines.size(), kSettingsFieldCount);
+    for (std::size_t k = 1; k <= used; ++k)
+        fields[k] = lines[k - 1];
 }
 
-void loadSettingsFile(const std::string& path, SettingsFields& fields, ReceiveBuffer& buffer) {
+void loadSettingsFile(const std::string& path, SettingsFields& fields) {
     const std::vector<std::string> lines = readTextLines(path);
-    takeSettingsLines(lines, fields, buffer);
+    takeSettingsLines(lines, fields);
 }
 
 std::string shortenedMessage(const std::string& message, std::size_t limit) {

@@ -18,8 +18,8 @@ inline Frame testFrame(const char* ppm = "15,5", const char* o2 = "1", const cha
 }
 
 // A window in a fresh working folder with fixed date and time formats and a clock the test
-// sets. Frames are handed to the log the way the receive event does it for a valid frame:
-// shown first (which turns the pH comma into a point), then logged, then the frame's clock
+// sets. Frames reach the window's receive steps as the device writes them, so a valid frame
+// is shown (which turns the pH comma into a point), its settings copied, logged, and its clock
 // minute remembered, unless a step failed.
 class LogWindowFixture : public WindowFixture {
 protected:
@@ -45,18 +45,18 @@ protected:
         form->Timer1Timer();
     }
 
-    // The valid-frame steps of the receive event; the failure's message, or "" when none.
-    std::string frameAt(const char* moment, Frame lines = testFrame()) {
+    // The frame received at that moment; the failure's message, or "" when none.
+    std::string frameAt(const char* moment, const Frame& lines = testFrame()) {
         at(moment);
-        form->LastFrame = lines;
-        try {
-            form->ShowFrame();
-            form->LogFrame();
-            form->LastFrameMinute = form->ClockMinute;
-        } catch (const AppError& error) {
-            return error.what();
-        }
-        return {};
+        std::string wire;
+        for (const std::string& line : lines)
+            wire += line + "\r\n";
+        const long handledBefore = form->Reception.validFramesHandled();
+        form->Reception.receive(wire);
+        if (form->Reception.validFramesHandled() > handledBefore)
+            return {};
+        return form->Reception.lastFailure().empty() ? "frame not taken as valid"
+                                                     : form->Reception.lastFailure();
     }
 
     void tick() { form->CheckBox1->setChecked(true); }

@@ -62,26 +62,19 @@ TEST_F(SettingsFileTest, SavesFieldsOneToTenReplacingTheOldFile) {
     EXPECT_EQ(readBytes("s.tvr"), kFactoryFile);
 }
 
-TEST_F(SettingsFileTest, LinesGoToFieldsUpToFifteenAndAllToTheBuffer) {
+TEST_F(SettingsFileTest, LinesGoToFieldsUpToFifteen) {
     for (const int count : {0, 1, 7, 10, 12, 15, 16, 20, 3000}) {
         SCOPED_TRACE(count);
         Lines lines;
-        std::string bufferText;
-        for (int i = 1; i <= count; ++i) {
+        for (int i = 1; i <= count; ++i)
             lines.push_back("L" + std::to_string(i));
-            bufferText += lines.back() + "\r\n";
-        }
         SettingsFields fields;
         fields.fill("old");
-        ReceiveBuffer buffer;
-        buffer.append("7,05\r\n6,9");
-        takeSettingsLines(lines, fields, buffer);
+        takeSettingsLines(lines, fields);
 
         EXPECT_EQ(fields[0], "old");
         for (std::size_t k = 1; k <= kSettingsFieldCount; ++k)
             EXPECT_EQ(fields[k], k <= lines.size() ? lines[k - 1] : "old") << k;
-        EXPECT_EQ(buffer.text(), bufferText);
-        EXPECT_EQ(buffer.lineCount(), lines.size());
     }
 }
 
@@ -93,17 +86,14 @@ TEST_F(SettingsFileTest, ReadsEveryKindOfLineEndAndAnyByte) {
         SCOPED_TRACE(::testing::PrintToString(bytes));
         writeBytes("l.tvr", bytes);
         SettingsFields fields;
-        ReceiveBuffer buffer;
-        loadSettingsFile(path("l.tvr"), fields, buffer);
+        loadSettingsFile(path("l.tvr"), fields);
         EXPECT_EQ(Lines(fields.begin() + 1, fields.begin() + 11), expected);
-        EXPECT_EQ(buffer.text(), kFactoryFile);
     }
 
     const std::string huge(10 * 1024 * 1024, '9');
     writeBytes("b.tvr", "\x89PNG\0\xff\r\n"s + huge + "\r\n");
     SettingsFields fields;
-    ReceiveBuffer buffer;
-    loadSettingsFile(path("b.tvr"), fields, buffer);
+    loadSettingsFile(path("b.tvr"), fields);
     EXPECT_EQ(fields[1], "\x89PNG\0\xff"s);
     EXPECT_EQ(fields[2], huge);
 }
@@ -134,7 +124,7 @@ int inOutCodeAsNobody(const std::function<void()>& operation) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
 }
 
-TEST_F(SettingsFileTest, AFileThatCannotBeReadChangesNeitherFieldsNorBuffer) {
+TEST_F(SettingsFileTest, AFileThatCannotBeReadChangesNoField) {
     writeBytes("secret.tvr", kFactoryFile);
     ASSERT_EQ(::chmod(path("secret.tvr").c_str(), 0200), 0);
     ASSERT_EQ(::mkdir(path("folder.tvr").c_str(), 0755), 0);
@@ -152,13 +142,10 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadChangesNeitherFieldsNorBuffer) {
         SCOPED_TRACE(c.name);
         SettingsFields fields;
         fields.fill("old");
-        ReceiveBuffer buffer;
-        buffer.append("7,05\r\n");
-        const auto load = [&] { loadSettingsFile(path(c.name), fields, buffer); };
+        const auto load = [&] { loadSettingsFile(path(c.name), fields); };
         EXPECT_EQ(c.asNobody ? inOutCodeAsNobody(load) : inOutCodeOf(load), c.code);
         if (!c.asNobody) {
             EXPECT_EQ(fields[1], "old");
-            EXPECT_EQ(buffer.text(), "7,05\r\n");
         }
     }
 }

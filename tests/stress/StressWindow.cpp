@@ -102,17 +102,24 @@ void StressWindow::expectShown(Pty& device, const std::string& ph) {
 }
 
 void StressWindow::expectFramesTakenAgain(Pty& device, const std::string& ph) {
-    const bool bufferWasEmpty = window().Memo.text().empty();
+    const std::string& rest = window().Memo.text();
+    // A rest that ends inside a line glues itself to the next frame's first line.
+    const bool restEndsItsLine = rest.empty() || rest.ends_with("\r\n");
     ASSERT_NO_FATAL_FAILURE(deliverInOneEvent(device, onWire(validFrame("6,66"))));
-    // Twelve lines always make a taking, and every taking empties the buffer.
+    // The frame ends at its markers, and what came before them goes with it.
     EXPECT_TRUE(window().Memo.text().empty())
         << "the buffer still holds " << window().Memo.text().size() << " bytes";
-    EXPECT_EQ(window().FrameValid, bufferWasEmpty);
+    if (restEndsItsLine) {
+        EXPECT_TRUE(window().FrameValid) << "a frame that came after the damage was lost";
+    }
     ASSERT_NO_FATAL_FAILURE(expectShown(device, ph));
 }
 
 std::size_t StressWindow::bufferBound() const {
-    return kLinesBeforeTaking * (form->Memo.wrapWidth() + 2);
+    // Eleven complete lines of at most the wrap width with their CR LF, the line being
+    // received, and a CR that may begin a line break.
+    const std::size_t wrap = form->Memo.wrapWidth();
+    return 11 * (wrap + 2) + wrap + 1;
 }
 
 } // namespace tivrel::test

@@ -47,13 +47,13 @@ protected:
     void deliverInOneEvent(Pty& device, const std::string& bytes);
     // A valid frame is taken and shown: the flag is set and the pH shows with a point.
     void expectShown(Pty& device, const std::string& ph);
-    // After abuse the buffer may hold a rest. The next frame makes a taking together with that
-    // rest (shown only when there was none); the frame after it is shown in any case.
+    // After abuse the buffer may hold a rest. The next frame is shown unless the rest ends
+    // inside a line (which then glues itself to the frame's first line); the frame after it
+    // is shown in any case.
     void expectFramesTakenAgain(Pty& device, const std::string& ph);
 
-    // The most the buffer can hold after a receive event: the window takes (and empties it)
-    // as soon as it holds more than ten lines, and a line holds at most the wrap width in
-    // characters plus its CR LF.
+    // The most the buffer can hold after a receive event: eleven lines that end no frame and
+    // the line being received.
     std::size_t bufferBound() const;
 
     long receiveEvents = 0;
