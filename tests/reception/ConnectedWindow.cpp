@@ -50,21 +50,47 @@ void ConnectedWindow::TearDown() {
     form.reset(); // while its device is still there
 }
 
-void ConnectedWindow::deliver(const std::string& bytes) {
+void ConnectedWindow::countSent(const std::string& bytes) {
     // The port drops NUL bytes before the window sees them.
     bytesSent_ += static_cast<long>(bytes.size()) - std::count(bytes.begin(), bytes.end(), '\0');
+}
+
+void ConnectedWindow::deliver(const std::string& bytes) {
+    countSent(bytes);
     const int eventsBefore = receiveEvents;
     pty.write(bytes);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    ASSERT_TRUE(waitFor([&] { return bytesHandled >= bytesSent_; }))
+    ASSERT_TRUE(waitFor([&] { return allHandled(); }))
         << "handled " << bytesHandled << " of " << bytesSent_ << " bytes";
     ASSERT_EQ(receiveEvents, eventsBefore + 1) << "the bytes did not come in one receive event";
 }
 
+void ConnectedWindow::deliverPieceByPiece(const std::string& bytes,
+                                          const std::vector<std::size_t>& pieces) {
+    std::size_t at = 0;
+    for (const std::size_t piece : pieces) {
+        const std::string part = bytes.substr(at, piece);
+        at += piece;
+        countSent(part);
+        pty.write(part);
+        ASSERT_TRUE(waitFor([&] { return allHandled(); }))
+            << "handled " << bytesHandled << " of " << bytesSent_ << " bytes";
+    }
+}
+
+void ConnectedWindow::deliverOnTheLine(const std::string& bytes, const Delivery& delivery,
+                                       std::uint32_t seed) {
+    countSent(bytes);
+    LineWriter line(pty.masterFd(), bytes, pieceSizes(bytes, delivery, seed));
+    const int generousMs = 5000 + static_cast<int>(bytes.size() * 1000 / kLineRate) * 4;
+    ASSERT_TRUE(waitFor([&] { return line.done() && allHandled(); }, generousMs))
+        << "written " << line.written() << " of " << bytes.size() << ", handled " << bytesHandled
+        << " of " << bytesSent_ << " bytes";
+}
+
 void ConnectedWindow::passStartUpLine() {
     deliverFrame(ordinaryFrame());
-    ASSERT_FALSE(form->FrameValid);
-    ASSERT_EQ(form->LastFrame[0], "");
+    ASSERT_TRUE(form->FrameValid);
     ASSERT_EQ(form->Memo.text(), "");
 }
 

@@ -3,6 +3,7 @@
 #include "app/TivrelMainForm.h"
 #include "tests/app/WindowFixture.h"
 #include "tests/reception/QStringPrinter.h"
+#include "tests/support/LineWriter.h"
 #include "tests/support/Pty.h"
 
 #include <QStringList>
@@ -36,9 +37,16 @@ protected:
     // one receive event, as after a pause of the program; the next call's bytes come in another.
     void deliver(const std::string& bytes);
     void deliverFrame(const Lines& lines) { deliver(onWire(lines)); }
+    // Writes each piece only once the window has handled the one before, so every piece comes
+    // in a receive event of its own.
+    void deliverPieceByPiece(const std::string& bytes, const std::vector<std::size_t>& pieces);
+    // Writes the bytes as a serial line does, at 1920 characters a second in the delivery's
+    // pieces, and waits until the window has handled them all.
+    void deliverOnTheLine(const std::string& bytes, const Delivery& delivery,
+                          std::uint32_t seed = 1);
 
-    // The receive buffer starts with one empty line, so the first taking is invalid: a frame
-    // thrown away leaves the buffer empty for the frames that count.
+    // The receive buffer starts with one empty line, which costs the first frame an invalid
+    // taking before it is shown: a first frame leaves the window showing it, buffer empty.
     void passStartUpLine();
 
     void clickFetch();
@@ -49,6 +57,9 @@ protected:
     QStringList expectedErrors;
 
 private:
+    void countSent(const std::string& bytes);
+    bool allHandled() const { return bytesHandled >= bytesSent_; }
+
     long bytesSent_ = 0;
 };
 

@@ -74,15 +74,15 @@ const DisplayRow kRows[] = {
 using DisplayThroughPort = ConnectedWindow;
 
 TEST_F(DisplayThroughPort, EachFrameSetsTheReadingsItsRulesName) {
-    passStartUpLine();
     TForm1& window = *form;
     EXPECT_FALSE(window.Label7->isVisibleTo(&window)); // nothing shown before a valid frame
+    passStartUpLine();
 
     for (const DisplayRow& row : kRows) {
         SCOPED_TRACE(row.what);
         const tivrel::SettingsFields fieldsBefore = window.SettingsFields;
         const Lines sent = frameLines(row.first8);
-        deliverFrame(sent);
+        deliverOnTheLine(onWire(sent), {Delivery::Kind::Random, 1, 16, "random 1-16"});
         ASSERT_FALSE(HasFatalFailure());
 
         EXPECT_EQ(window.FrameValid, row.valid);

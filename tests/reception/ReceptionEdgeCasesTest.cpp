@@ -1,7 +1,7 @@
 // How the connected window cuts the received stream into frames: bytes go in on the device side
 // of a pseudo-terminal, one receive event per delivery, and the window's buffer, last frame,
-// flag, settings fields and labels tell what it took. No case may raise a message box (the
-// fixture checks that after every test).
+// flag, settings fields and labels tell what it took. A frame ends at its two end markers. No case
+// may raise a message box (the fixture checks that after every test).
 
 #include "tests/reception/ConnectedWindow.h"
 
@@ -43,89 +43,64 @@ protected:
     }
 };
 
-TEST_F(ReceptionInWindow, FirstFrameAfterStartUpIsTakenBehindTheEmptyLineAndDropped) {
+TEST_F(ReceptionInWindow, FirstFrameAfterStartUpIsShownBehindTheEmptyLine) {
     deliverFrame(kFrameA);
-    EXPECT_FALSE(form->FrameValid);
-    Lines expected{""};
-    expected.insert(expected.end(), kFrameA.begin(), kFrameA.begin() + 11);
-    EXPECT_EQ(lastFrame(), expected);
-    EXPECT_EQ(form->Memo.text(), ""); // line 11 of the frame went with the buffer
-    EXPECT_FALSE(form->Label7->isVisibleTo(form.get()));
-    EXPECT_EQ(form->SettingsFields, tivrel::SettingsFields{});
-
-    deliverFrame(kFrameA);
+    // The empty line and the frame's first eleven lines made twelve lines without markers: an
+    // invalid taking that dropped the empty line, before the frame ended at its markers.
     EXPECT_TRUE(form->FrameValid);
+    EXPECT_EQ(lastFrame(), shown(kFrameA));
+    EXPECT_EQ(form->Memo.text(), "");
     EXPECT_EQ(ph(), "6.50");
+    EXPECT_EQ(form->SettingsFields[1], "100");
+    EXPECT_EQ(form->Reception.framesTaken(), 2);
 }
 
-TEST_F(ReceptionInWindow, TenCompleteLinesTakeNothingButClearTheFlag) {
+TEST_F(ReceptionInWindow, APartOfTheNextFrameTakesNothingAndLeavesTheFlag) {
     passStartUpLine();
     deliverFrame(kFrameA);
     ASSERT_TRUE(form->FrameValid);
 
     const std::string tenLines = onWire(firstLines(kFrameB, 10));
     deliver(tenLines);
-    EXPECT_FALSE(form->FrameValid);
+    EXPECT_TRUE(form->FrameValid) << "a fetch must still work while the next frame comes";
     EXPECT_EQ(lastFrame(), shown(kFrameA));
     EXPECT_EQ(form->Memo.text(), tenLines);
-    EXPECT_EQ(ph(), "6.50");
 
-    deliver("*\r\n*\r\n");
+    // The first marker, and the second before its line break is whole, end nothing yet.
+    for (const char* piece : {"*", "\r\n*", "\r"}) {
+        deliver(piece);
+        EXPECT_TRUE(form->FrameValid) << piece;
+        EXPECT_EQ(lastFrame(), shown(kFrameA)) << piece;
+        EXPECT_EQ(ph(), "6.50");
+    }
+    deliver("\n");
     EXPECT_TRUE(form->FrameValid);
     EXPECT_EQ(lastFrame(), shown(kFrameB));
     EXPECT_EQ(ph(), "7.77");
-}
-
-TEST_F(ReceptionInWindow, TheFirstCharacterOfLine10AloneMakesAnInvalidTaking) {
-    passStartUpLine();
-    deliverFrame(kFrameA);
-    deliver(onWire(firstLines(kFrameB, 10)));
-
-    deliver("*");
-    EXPECT_FALSE(form->FrameValid);
-    Lines expected = firstLines(kFrameB, 10);
-    expected.insert(expected.end(), {"*", ""});
-    EXPECT_EQ(lastFrame(), expected);
     EXPECT_EQ(form->Memo.text(), "");
-    EXPECT_EQ(ph(), "6.50");
-
-    // The rest of line 10 and line 11 begin the next collection.
-    deliver("\r\n*\r\n");
-    EXPECT_FALSE(form->FrameValid);
-    EXPECT_EQ(form->Memo.text(), "\r\n*\r\n");
-    deliverFrame(kFrameC);
-    EXPECT_FALSE(form->FrameValid);
-    expected = {"", "*"};
-    expected.insert(expected.end(), kFrameC.begin(), kFrameC.begin() + 10);
-    EXPECT_EQ(lastFrame(), expected);
-    EXPECT_EQ(ph(), "6.50");
-
-    deliverFrame(kFrameC);
-    EXPECT_TRUE(form->FrameValid);
-    EXPECT_EQ(ph(), "7.33");
 }
 
-TEST_F(ReceptionInWindow, TheStartOfTheNextFrameInTheSameEventIsLost) {
+TEST_F(ReceptionInWindow, TheStartOfTheNextFrameInTheSameEventIsKept) {
     passStartUpLine();
     deliver(onWire(firstLines(kFrameA, 6)));
     deliver(onWire(linesFrom(kFrameA, 6)) + onWire(firstLines(kFrameB, 5)));
     EXPECT_TRUE(form->FrameValid);
     EXPECT_EQ(lastFrame(), shown(kFrameA));
     EXPECT_EQ(ph(), "6.50");
-    EXPECT_EQ(form->Memo.text(), "");
+    EXPECT_EQ(form->Memo.text(), onWire(firstLines(kFrameB, 5)));
 
-    // The collection starts in the middle of frame B and fails on it.
     deliver(onWire(linesFrom(kFrameB, 5)));
-    EXPECT_FALSE(form->FrameValid);
-    EXPECT_EQ(form->Memo.text(), onWire(linesFrom(kFrameB, 5)));
-    deliverFrame(kFrameC);
-    EXPECT_FALSE(form->FrameValid);
-    EXPECT_EQ(form->LastFrame[0], kFrameB[5]);
-    EXPECT_EQ(ph(), "6.50"); // B's pH never showed
-
-    deliverFrame(kFrameC);
     EXPECT_TRUE(form->FrameValid);
-    EXPECT_EQ(ph(), "7.33");
+    EXPECT_EQ(lastFrame(), shown(kFrameB));
+    EXPECT_EQ(ph(), "7.77");
+
+    // Several frames in one event are each handled, in order: the last one stays shown, and
+    // every one of them went through the steps.
+    const long handledBefore = form->Reception.validFramesHandled();
+    deliver(onWire(kFrameC) + onWire(kFrameA) + onWire(kFrameB) + onWire(firstLines(kFrameC, 2)));
+    EXPECT_EQ(form->Reception.validFramesHandled(), handledBefore + 3);
+    EXPECT_EQ(lastFrame(), shown(kFrameB));
+    EXPECT_EQ(form->Memo.text(), onWire(firstLines(kFrameC, 2)));
 }
 
 TEST_F(ReceptionInWindow, APointInsteadOfTheCommaMakesTheFrameInvalid) {
@@ -142,20 +117,35 @@ TEST_F(ReceptionInWindow, APointInsteadOfTheCommaMakesTheFrameInvalid) {
     EXPECT_EQ(form->Memo.text(), "");
 }
 
-TEST_F(ReceptionInWindow, LinesEndedByLfAloneOnlyWrapAndTheTakingIsInvalid) {
+TEST_F(ReceptionInWindow, LinesEndedByLfAloneOnlyWrapAndAreTakenAsInvalidFrames) {
     passStartUpLine();
     const std::string lfFrame = onWire(kFrameA, "\n");
     ASSERT_EQ(lfFrame.size(), 40u);
-    deliver(lfFrame); // one line of 40 characters: six wrapped lines
-    EXPECT_FALSE(form->FrameValid);
-    EXPECT_EQ(form->Memo.text(), lfFrame);
+    // Two such frames are one line of 80 characters: eleven whole wrapped lines and a rest,
+    // so nothing is taken yet.
+    deliver(lfFrame);
+    deliver(lfFrame);
+    EXPECT_TRUE(form->FrameValid);
+    EXPECT_EQ(form->Memo.text(), lfFrame + lfFrame);
 
-    deliver(lfFrame); // 80 characters: twelve wrapped lines, so a taking
+    // 120 characters: seventeen whole wrapped lines, each past the eleventh a taking of the
+    // twelve before it that drops only the oldest.
+    deliver(lfFrame);
+    const std::string all = lfFrame + lfFrame + lfFrame;
     EXPECT_FALSE(form->FrameValid);
-    EXPECT_EQ(form->LastFrame[0], lfFrame.substr(0, 7));
-    EXPECT_EQ(form->LastFrame[11], (lfFrame + lfFrame).substr(77, 3));
-    EXPECT_EQ(form->Memo.text(), "");
-    EXPECT_FALSE(form->Label7->isVisibleTo(form.get()));
+    EXPECT_EQ(form->Reception.framesTaken(), 2 + 6);
+    EXPECT_EQ(form->LastFrame[0], all.substr(5 * 7, 7));
+    EXPECT_EQ(form->LastFrame[11], all.substr(16 * 7, 7));
+    EXPECT_EQ(form->Memo.text(), all.substr(6 * 7));
+    EXPECT_EQ(ph(), "7.05"); // the start-up frame's
+
+    // The rest has no line end, so it glues itself to the next frame's first line; the frame
+    // after that one is shown.
+    deliverFrame(kFrameC);
+    EXPECT_FALSE(form->FrameValid);
+    deliverFrame(kFrameB);
+    EXPECT_TRUE(form->FrameValid);
+    EXPECT_EQ(ph(), "7.77");
 }
 
 TEST_F(ReceptionInWindow, AnEmptyBrightnessOrContrastLineStillMakesAValidFrame) {
@@ -218,16 +208,19 @@ TEST_F(ReceptionInWindow, AnEmptyKhLineEndsTheEventInTheDisplayButTheBufferIsEmp
     EXPECT_EQ(form->LastFrameMinute, "35");
 }
 
-TEST_F(ReceptionInWindow, LinesPastTheTwelfthAreDiscarded) {
+TEST_F(ReceptionInWindow, LinesAfterTheMarkersWaitForTheNextFrame) {
     passStartUpLine();
     deliver(onWire(kFrameA) + "x\r\n7,99\r\nz\r\n");
     EXPECT_TRUE(form->FrameValid);
     EXPECT_EQ(lastFrame(), shown(kFrameA));
-    EXPECT_EQ(form->Memo.text(), "");
+    EXPECT_EQ(form->Memo.text(), "x\r\n7,99\r\nz\r\n");
 
+    // In front of frame B they make fifteen lines: three invalid takings drop them one by one,
+    // and B itself ends at its markers.
     deliverFrame(kFrameB);
     EXPECT_TRUE(form->FrameValid);
     EXPECT_EQ(lastFrame(), shown(kFrameB));
+    EXPECT_EQ(form->Memo.text(), "");
 }
 
 TEST_F(ReceptionInWindow, NulBytesInsideAFrameAreDropped) {
