@@ -1,59 +1,55 @@
-// The log driven by the real receive event: frames written to a pseudo-terminal, the check box
-// clicked, a full disk in between.
-#include "platform/ComPort.h"
-#include "platform/Switch.h"
+// The log driven by the real receive event: frames written to a pseudo-terminal in pieces at the
+// line's rate, the check box clicked, a full disk in between.
 #include "tests/clocklog/FailingLogFiles.h"
-#include "tests/clocklog/LogWindowFixture.h"
-#include "tests/support/Pty.h"
+#include "tests/clocklog/PtyLogWindow.h"
 
 #include <QLabel>
 #include <QTest>
 
+using tivrel::test::Delivery;
 using tivrel::test::FailingLogFiles;
-using tivrel::test::LogWindowFixture;
-using tivrel::test::Pty;
+using tivrel::test::PtyLogWindow;
 
 namespace {
 
 const std::string kHeader = "Time;PH;PHmin;PHmax;PPM;KH;Alarm;OUT O2;OUT CO2\r\n";
+const Delivery kPieces{Delivery::Kind::Random, 1, 16, "random 1-16"};
 
-class LogReception : public LogWindowFixture {
+class LogReception : public PtyLogWindow {
 protected:
     LogReception() { tivrel::replaceWindowLogFileSystem(&files); }
 
-    TForm1& createConnected() {
-        writeState(pty.slavePath() + "\r\n10\r\n20\r\n345\r\n620\r\n");
-        TForm1& window = createShown();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QTest::mouseClick(window.RxSwitch1, Qt::LeftButton, {}, QPoint(24, 14));
-        EXPECT_TRUE(window.ComPort->isOpen());
-        return window;
-    }
-
-    // Sends one frame whose ppm line tells it apart and waits until the window has handled it.
+    // Sends one frame whose ppm line tells it apart; it must be taken, alone and whole.
     void send(const std::string& ppm) {
-        pty.write(frameText(ppm));
-        ASSERT_TRUE(waitFor([&] { return form->LastFrame[3] == ppm && form->Memo.text().empty(); }))
-            << "frame " << ppm << " was not handled";
+        const long takenBefore = form->Reception.framesTaken();
+        ASSERT_NO_FATAL_FAILURE(deliver(frameText(ppm), kPieces));
+        EXPECT_EQ(form->Reception.framesTaken(), takenBefore + 1);
+        EXPECT_EQ(form->LastFrame[3], ppm);
+        EXPECT_EQ(form->Memo.text(), "");
     }
-    // The buffer starts with an empty line, which spoils the first frame after the start.
-    void sendSpoiledFirstFrame() {
-        pty.write(frameText("0"));
-        ASSERT_TRUE(waitFor([&] { return form->Memo.text().empty(); }));
-        EXPECT_FALSE(form->FrameValid);
+    // The buffer starts with an empty line. With the first frame's lines up to its first end
+    // marker it makes twelve lines that end no frame: an invalid taking, which drops the empty
+    // line, and the second marker then ends the frame, which is taken valid.
+    void sendFirstFrame() {
+        ASSERT_NO_FATAL_FAILURE(deliver(frameText("0"), kPieces));
+        EXPECT_EQ(form->Reception.framesTaken(), 2);
+        EXPECT_EQ(form->Reception.validFramesHandled(), 1);
+        EXPECT_TRUE(form->FrameValid);
+        EXPECT_EQ(form->LastFrame[3], "0");
+        EXPECT_EQ(form->Memo.text(), "");
     }
     static std::string frameText(const std::string& ppm) {
         return "7,05\r\n6,90\r\n7,10\r\n" + ppm +
                "\r\n7\r\n20\r\n1\r\n0\r\n100\r\n10\r\n*\r\n*\r\n";
     }
 
-    Pty pty;
     FailingLogFiles files;
 };
 
 TEST_F(LogReception, RowsFollowTheFramesAndAFullDiskIsSilentAndRecovers) {
     TForm1& window = createConnected();
-    sendSpoiledFirstFrame();
+    ASSERT_NO_FATAL_FAILURE(sendFirstFrame());
+    EXPECT_EQ(logFiles(), (std::map<std::string, std::string>{})) << "logging is not on yet";
     at("2009-03-14 08:15:02");
     QTest::mouseClick(window.CheckBox1, Qt::LeftButton);
     ASSERT_TRUE(window.CheckBox1->isChecked());
@@ -70,6 +66,7 @@ TEST_F(LogReception, RowsFollowTheFramesAndAFullDiskIsSilentAndRecovers) {
     files.failAppend = 101;
     send("15,2");
     EXPECT_FALSE(window.FrameValid);
+    EXPECT_FALSE(window.Reception.lastFailure().empty());
     EXPECT_EQ(window.LastFrameMinute, "15");
     EXPECT_TRUE(desktop.errors.isEmpty()) << "failures while receiving are never shown";
     EXPECT_EQ(logFiles(), (std::map<std::string, std::string>{{start, first}}));

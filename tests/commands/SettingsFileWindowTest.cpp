@@ -1,9 +1,13 @@
 // Save and load through the real window and real files in the test's working folder.
 #include "app/ClickLabel.h"
+#include "platform/ComPort.h"
 #include "tests/commands/CommandWindow.h"
+#include "tests/support/LineWriter.h"
 #include "tests/support/Pty.h"
 
 #include <QDir>
+#include <QLabel>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +16,10 @@
 using namespace std::chrono_literals;
 using namespace std::string_literals;
 using tivrel::test::CommandWindow;
+using tivrel::test::Delivery;
 using tivrel::test::kFactoryTexts;
+using tivrel::test::LineWriter;
+using tivrel::test::pieceSizes;
 using tivrel::test::Pty;
 using tivrel::test::SpinTexts;
 
@@ -210,7 +217,6 @@ struct LoadCase {
     std::string bytes;
     SpinTexts shownAfter;
     std::vector<std::string> fields1to15;
-    std::size_t bufferLines;
     const char* frameLine1; // LastFrame line 1 after the load
     const char* error;      // nothing when empty
 };
@@ -240,69 +246,62 @@ const std::vector<std::string> kFactoryLines{"100", "10", "7", "10", "6",
 const std::vector<std::string> kOld5{"old", "old", "old", "old", "old"};
 
 const LoadCase kLoadCases[] = {
-    {"FactoryFile", crLfLines(kFactoryLines), kFactoryTexts, concat(kFactoryLines, kOld5), 10,
-     "6,90", ""},
+    {"FactoryFile", crLfLines(kFactoryLines), kFactoryTexts, concat(kFactoryLines, kOld5), "6,90",
+     ""},
     {"LeadingZeros", "100\r\n010\r\n007\r\n010\r\n006\r\n090\r\n020\r\n000\r\n0\r\n0\r\n",
      kFactoryTexts,
-     concat({"100", "010", "007", "010", "006", "090", "020", "000", "0", "0"}, kOld5), 10, "6,90",
-     ""},
+     concat({"100", "010", "007", "010", "006", "090", "020", "000", "0", "0"}, kOld5), "6,90", ""},
     {"LimitedBySpinEdits",
      "300\r\n30\r\n9\r\n0\r\n3\r\n0\r\n300\r\n21\r\n0\r\n0\r\n",
      {"4,00", "8,80", "2,50", "20", "100", "25"},
      concat({"300", "30", "9", "0", "3", "0", "300", "21", "0", "0"}, kOld5),
-     10,
      "3,00",
      ""},
     {"HundredthsOverflowIntoTheWholePart",
      crLfLines({"1", "2", "6", "123", "6", "5"}),
      {"6,05", "7,23", "0,50", "9", "1", "2"},
      {"1", "2", "6", "123", "6", "5", "50", "9", "old", "old", "old", "old", "old", "old", "old"},
-     6,
      "6,05",
      ""},
     {"LoneLfLineEnds", "100\n10\n7\n10\n6\n90\n20\n0\n0\n0\n", kFactoryTexts,
-     concat(kFactoryLines, kOld5), 10, "6,90", ""},
+     concat(kFactoryLines, kOld5), "6,90", ""},
     {"LoneCrLineEnds", "100\r10\r7\r10\r6\r90\r20\r0\r0\r0", kFactoryTexts,
-     concat(kFactoryLines, kOld5), 10, "6,90", ""},
+     concat(kFactoryLines, kOld5), "6,90", ""},
     {"TwelveLines", crLfLines(concat(kFactoryLines, {"11", "12"})), kFactoryTexts,
-     concat(kFactoryLines, {"11", "12", "old", "old", "old"}), 12, "6,90", ""},
+     concat(kFactoryLines, {"11", "12", "old", "old", "old"}), "6,90", ""},
     {"SevenLinesKeepFieldsEightToTen",
      crLfLines({"100", "10", "7", "10", "6", "90", "20"}),
      {"6,90", "7,10", "0,20", "9", "100", "10"},
      concat({"100", "10", "7", "10", "6", "90", "20", "9"}, concat({"old", "old"}, kOld5)),
-     7,
      "6,90",
      ""},
-    // Fields end at 15: later lines go to the receive buffer only.
+    // Fields end at 15: later lines are not used.
     {"TwentyLines", crLfLines(concat(kFactoryLines, numbered(10))), kFactoryTexts,
-     concat(kFactoryLines, {"1", "2", "3", "4", "5"}), 20, "6,90", ""},
+     concat(kFactoryLines, {"1", "2", "3", "4", "5"}), "6,90", ""},
     {"ThousandsOfLines", crLfLines(concat(kFactoryLines, numbered(5000))), kFactoryTexts,
-     concat(kFactoryLines, {"1", "2", "3", "4", "5"}), 5010, "6,90", ""},
+     concat(kFactoryLines, {"1", "2", "3", "4", "5"}), "6,90", ""},
     {"EmptyFileChangesNoField",
      "",
      {"5,05", "8,08", "0,50", "9", "55", "5"},
      kFieldsBefore,
-     0,
      "5,05",
      ""},
     // Field 5 is read first: no spin edit changes.
     {"DecimalCommaInLineFive", crLfLines({"100", "10", "7", "10", "6,9", "90", "20", "0"}),
      kShownBefore,
-     concat({"100", "10", "7", "10", "6,9", "90", "20", "0"}, concat({"old", "old"}, kOld5)), 8,
+     concat({"100", "10", "7", "10", "6,9", "90", "20", "0"}, concat({"old", "old"}, kOld5)),
      "5,00", "'6,9' is not a valid integer value"},
     // pH minimum and maximum are set before the margin fails.
     {"LetterInLineSeven",
      crLfLines({"100", "10", "7", "10", "6", "90", "2O", "0"}),
      {"6,90", "7,10", "1,11", "7", "77", "7"},
      concat({"100", "10", "7", "10", "6", "90", "2O", "0"}, concat({"old", "old"}, kOld5)),
-     8,
      "5,00",
      "'2O' is not a valid integer value"},
     {"EmptyLineEight",
      crLfLines({"100", "10", "7", "10", "6", "90", "20", ""}),
      {"6,90", "7,10", "0,20", "7", "77", "7"},
      concat({"100", "10", "7", "10", "6", "90", "20", ""}, concat({"old", "old"}, kOld5)),
-     8,
      "5,00",
      "'' is not a valid integer value"},
     {"BinaryBytes",
@@ -310,7 +309,6 @@ const LoadCase kLoadCases[] = {
      kShownBefore,
      {"\x89PNG", "\x1a", "\x01\x02", "\xff\xfe", "\x7f\x1b[0m", "IHDR", "50", "9", "old", "old",
       "old", "old", "old", "old", "old"},
-     6,
      "5,00",
      "'\x7f\x1b[0m' is not a valid integer value"},
 };
@@ -331,7 +329,9 @@ TEST_P(LoadFile, SetsFieldsBufferSpinEditsAndLastFrame) {
 
     EXPECT_EQ(window.RxLabel1->text(), QStringLiteral("plik.tvr"));
     EXPECT_EQ(fields(1, 15), c.fields1to15);
-    EXPECT_EQ(window.Memo.lineCount(), c.bufferLines);
+    // The file was read: the frame being received went with the buffer, and none of the file's
+    // lines went into it, whether or not they then converted.
+    EXPECT_EQ(window.Memo.text(), "");
     EXPECT_EQ(shownAll(), c.shownAfter);
     EXPECT_EQ(window.LastFrame[1], c.frameLine1);
     if (std::string(c.error).empty()) {
@@ -345,18 +345,72 @@ TEST_P(LoadFile, SetsFieldsBufferSpinEditsAndLastFrame) {
 INSTANTIATE_TEST_SUITE_P(Files, LoadFile, ::testing::ValuesIn(kLoadCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(SettingsFile, LoadedLinesStandInTheBufferAndMakeTheNextFrameInvalid) {
-    TForm1& window = *form;
-    const QString path = pathIn(QStringLiteral("dwanascie.tvr"));
-    writeBytes(path, crLfLines(concat(kFactoryLines, {"11", "12"})));
-    load(path);
-    EXPECT_EQ(window.Memo.text(), crLfLines(concat(kFactoryLines, {"11", "12"})));
-    window.FrameValid = true;
-    pty.write("7,05\r\n");
-    ASSERT_TRUE(waitFor([&] { return window.Memo.text().empty(); }));
-    EXPECT_FALSE(window.FrameValid);
-    EXPECT_EQ(window.LastFrame[0], "100");
+// Files whose lines end in two "*" lines, as a frame's do. They are settings only: none is ever
+// taken as a frame, neither at the load nor when the device's next frame arrives, which is shown.
+struct MarkerFileCase {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* error; // nothing when empty
+};
+void PrintTo(const MarkerFileCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+const MarkerFileCase kMarkerFiles[] = {
+    // Loads cleanly; taken, it would be an invalid frame and replace the last one.
+    {"SettingsThenMarkers", concat(kFactoryLines, {"*", "*"}), ""},
+    // Fails to convert once read; taken, it would be a valid frame, shown and logged.
+    {"AValidFrame",
+     {"6,11", "6,90", "7,10", "12,5", "8", "20", "1", "0", "100", "10", "*", "*"},
+     "'7,10' is not a valid integer value"},
+};
+
+class MarkerFile : public SettingsFile, public ::testing::WithParamInterface<MarkerFileCase> {};
+
+TEST_P(MarkerFile, IsNeverTakenAsAFrameAndTheDevicesNextFrameIsShown) {
+    const MarkerFileCase& c = GetParam();
+    TForm1& window = *form;
+    // Every receive event's bytes, and the last frame after it.
+    long bytesHandled = 0;
+    std::vector<tivrel::Frame> lastFrames;
+    QObject probe;
+    QObject::connect(window.ComPort, &tivrel::ComPort::rxChar, &probe, [&](int count) {
+        bytesHandled += count;
+        lastFrames.push_back(window.LastFrame);
+    });
+    const long takenBefore = window.Reception.framesTaken();
+    const QString path = pathIn(QStringLiteral("znaczniki.tvr"));
+    writeBytes(path, crLfLines(c.lines));
+    load(path);
+    const QStringList errors =
+        std::string(c.error).empty() ? QStringList() : QStringList{QString::fromLatin1(c.error)};
+    EXPECT_EQ(desktop.errors, errors);
+    EXPECT_EQ(window.Memo.text(), "");
+
+    const std::vector<std::string> frame{"7,22", "6,90", "7,10", "12,5", "8", "20",
+                                         "1",    "0",    "100",  "10",   "*", "*"};
+    const std::string bytes = crLfLines(frame);
+    const Delivery delivery{Delivery::Kind::Random, 1, 16, "random 1-16"};
+    LineWriter device(pty.masterFd(), bytes, pieceSizes(bytes, delivery));
+    ASSERT_TRUE(waitFor([&] { return bytesHandled == static_cast<long>(bytes.size()); }, 10'000))
+        << bytesHandled << " of " << bytes.size() << " bytes handled";
+
+    EXPECT_EQ(window.Reception.framesTaken(), takenBefore + 1)
+        << "something besides the device's frame was taken";
+    EXPECT_TRUE(window.FrameValid);
+    EXPECT_EQ(window.Label7->text(), QStringLiteral("7.22"));
+    EXPECT_EQ(window.LastFrame[0], "7.22");
+    // Shown, a frame's pH has a point for its comma.
+    const auto isTheFile = [&](tivrel::Frame seen) {
+        std::replace(seen[0].begin(), seen[0].end(), '.', ',');
+        return std::equal(seen.begin(), seen.end(), c.lines.begin(), c.lines.end());
+    };
+    EXPECT_TRUE(std::none_of(lastFrames.begin(), lastFrames.end(), isTheFile))
+        << "the file's lines became the last frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MarkerFile, ::testing::ValuesIn(kMarkerFiles),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(SettingsFile, SevenLinesWithFieldEightNeverSetFailOnTheEmptyField) {
     TForm1& window = *form;

@@ -62,15 +62,14 @@ protected:
         form->Timer1Timer();
     }
 
-    // Writes one frame and waits until the window's receive event has taken it.
-    bool deliver(const std::string& bytes) {
-        handled_ = false;
+    // Writes one frame and waits until the window has made that many takings.
+    bool deliver(const std::string& bytes, long takings = 1) {
+        const long target = form->Reception.framesTaken() + takings;
         pty.write(bytes);
-        return waitFor([&] { return handled_; }, 5000);
+        return waitFor([&] { return form->Reception.framesTaken() >= target; }, 5000);
     }
 
     Pty pty;
-    bool handled_ = false;
 };
 
 TEST_F(DayInAMinute, OneRowPerClockMinuteForTwentyFourHours) {
@@ -79,26 +78,31 @@ TEST_F(DayInAMinute, OneRowPerClockMinuteForTwentyFourHours) {
     window.show();
     QTest::mouseClick(window.RxSwitch1, Qt::LeftButton, {}, QPoint(24, 14));
     ASSERT_TRUE(window.ComPort->isOpen());
-    QObject::connect(window.ComPort, &tivrel::ComPort::rxChar,
-                     [&] { handled_ = window.Memo.text().empty(); });
 
     const QDateTime midnight(QDate(2026, 12, 11), QTime(0, 0, 0));
     at(midnight.addSecs(-2));
-    ASSERT_TRUE(deliver(frameAt(0))); // the start-up line makes this first taking invalid
+    // The start-up line and the frame's first eleven lines make an invalid taking first; the
+    // frame itself is then taken valid, before the log is on.
+    ASSERT_TRUE(deliver(frameAt(0), 2));
+    EXPECT_TRUE(window.FrameValid);
     window.CheckBox1->setChecked(true);
 
     constexpr int kSeconds = 24 * 60 * 60;
     long residentAfterAnHour = 0;
-    int validFrames = 0;
+    const long takenBefore = window.Reception.framesTaken();
+    const long validBefore = window.Reception.validFramesHandled();
     for (int s = 0; s < kSeconds; ++s) {
         at(midnight.addSecs(s));
-        ASSERT_TRUE(deliver(frameAt(s))) << "frame of second " << s << " was not handled";
-        validFrames += window.FrameValid ? 1 : 0;
+        ASSERT_TRUE(deliver(frameAt(s))) << "frame of second " << s << " was not taken";
         if (s == 3600)
             residentAfterAnHour = residentKilobytes();
     }
     const long residentAtTheEnd = residentKilobytes();
-    EXPECT_EQ(validFrames, kSeconds);
+    // Every frame taken once, each valid and fully handled, nothing left over.
+    EXPECT_EQ(window.Reception.framesTaken() - takenBefore, kSeconds);
+    EXPECT_EQ(window.Reception.validFramesHandled() - validBefore, kSeconds);
+    EXPECT_TRUE(window.FrameValid);
+    EXPECT_EQ(window.Memo.text(), "");
     EXPECT_TRUE(desktop.errors.isEmpty());
 
     at(midnight.addSecs(kSeconds));

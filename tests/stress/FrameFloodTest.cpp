@@ -1,7 +1,7 @@
-// Thousands of valid frames back to back, as fast as the pseudo-terminal takes them. The
-// window takes at most one frame per receive event and loses the rest of that event with the
-// emptied buffer, so it cannot show them all; what it shows must each be one whole frame as
-// sent, in the order sent, and it must keep up with every byte without growing.
+// Thousands of valid frames back to back, as fast as the pseudo-terminal takes them and cut at
+// random places, as a serial driver hands a stream over: every frame is taken exactly once,
+// whole and in the order sent, whatever the reads bring (part of a frame, or several and a
+// part), and the window keeps up with every byte without growing.
 
 #include "platform/ComPort.h"
 #include "tests/stress/FloodWriter.h"
@@ -11,18 +11,19 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
-#include <cstdlib>
 #include <iostream>
+#include <random>
 #include <vector>
 
 namespace tivrel::test {
 namespace {
 
 constexpr int kFloodFrames = 20'000;
+constexpr std::size_t kLargestWrite = 2048;
 constexpr std::size_t kMemoryGrowthBound = 4 * 1024 * 1024;
 constexpr int kFloodLimitMs = 90'000; // only a stuck window reaches it
 
-// Frame n of the flood: its number in the brightness line, so a shown frame tells which one it
+// Frame n of the flood: its number in the brightness line, so a taken frame tells which one it
 // was, and a pH that changes with it.
 Frame floodFrame(int n) {
     const int hundredths = n % 100;
@@ -30,18 +31,25 @@ Frame floodFrame(int n) {
                       std::to_string(n));
 }
 
-// The frames in order, each written by a write of its own, as the device sends them.
-class FrameSource {
+// The flood's bytes in writes of random sizes, from one byte to many frames, so that reads end
+// anywhere inside a frame whatever pace the window reads at.
+class StreamSource {
 public:
+    explicit StreamSource(const std::string& stream) : stream_(stream) {}
     bool operator()(std::string& chunk) {
-        if (next_ >= kFloodFrames)
+        if (at_ >= stream_.size())
             return false;
-        chunk = onWire(floodFrame(next_++));
+        const std::size_t size = std::min(sizes_(random_), stream_.size() - at_);
+        chunk = stream_.substr(at_, size);
+        at_ += size;
         return true;
     }
 
 private:
-    int next_ = 0;
+    const std::string& stream_;
+    std::size_t at_ = 0;
+    std::mt19937 random_{20261212};
+    std::uniform_int_distribution<std::size_t> sizes_{1, kLargestWrite};
 };
 
 using FrameFlood = StressWindow;
@@ -52,52 +60,58 @@ TEST_F(FrameFlood, ThousandsOfFramesBackToBackAreTakenWholeAndInOrder) {
     clickSwitch();
     ASSERT_TRUE(window().ComPort->isOpen());
     ASSERT_NO_FATAL_FAILURE(expectFramesTakenAgain(device, "7,01"));
-    const long validBefore = validFrames;
+    const Reception& reception = window().Reception;
+    const long takenBefore = reception.framesTaken();
+    const long validBefore = reception.validFramesHandled();
     const long eventsBefore = receiveEvents;
     const long bytesBefore = bytesHandled;
 
-    // Where each frame of the flood begins in the stream, and where the last one ends.
-    std::vector<long> frameStarts{0};
-    for (int n = 0; n < kFloodFrames; ++n)
-        frameStarts.push_back(frameStarts.back() + static_cast<long>(onWire(floodFrame(n)).size()));
+    // The flood as one stream, and where each of its frames ends in it.
+    std::string stream;
+    std::vector<long> frameEnds;
+    for (int n = 0; n < kFloodFrames; ++n) {
+        stream += onWire(floodFrame(n));
+        frameEnds.push_back(static_cast<long>(stream.size()));
+    }
 
-    // Every frame the window shows must be one frame as it was sent, later than the last shown.
-    // And an event that finds the buffer empty, starts at a frame's first byte and brings the
-    // whole frame must show that very frame.
-    std::vector<int> shown;
-    int notAsSent = 0;
-    int wholeFrameEvents = 0;
-    int wholeFramesNotShown = 0;
-    long eventStart = 0; // in the flood's stream
-    bool bufferWasEmpty = true;
-    long largestEvent = 0;
+    // After every event the frames its bytes completed have each been taken, valid, and no
+    // other; the last of them is the last frame, and the buffer holds exactly the bytes after it.
+    int eventsOff = 0;
+    std::string firstOff;
+    int severalFrameEvents = 0;
+    int eventsEndingInsideAFrame = 0;
+    long completeBefore = 0;
     afterEachEvent = [&] {
         const long eventEnd = bytesHandled - bytesBefore;
-        largestEvent = std::max(largestEvent, eventEnd - eventStart);
-        const auto at = std::lower_bound(frameStarts.begin(), frameStarts.end(), eventStart);
-        if (bufferWasEmpty && at != frameStarts.end() && *at == eventStart &&
-            at + 1 != frameStarts.end() && *(at + 1) <= eventEnd) {
-            ++wholeFrameEvents;
-            const int n = static_cast<int>(at - frameStarts.begin());
-            if (!window().FrameValid || window().LastFrame != asShown(floodFrame(n)))
-                ++wholeFramesNotShown;
-        }
-        eventStart = eventEnd;
-        bufferWasEmpty = window().Memo.text().empty();
-
-        if (!window().FrameValid)
+        const long complete =
+            std::upper_bound(frameEnds.begin(), frameEnds.end(), eventEnd) - frameEnds.begin();
+        severalFrameEvents += complete - completeBefore > 1 ? 1 : 0;
+        completeBefore = complete;
+        const long restStart =
+            complete == 0 ? 0 : frameEnds[static_cast<std::size_t>(complete - 1)];
+        eventsEndingInsideAFrame += eventEnd > restStart ? 1 : 0;
+        const std::string rest = stream.substr(static_cast<std::size_t>(restStart),
+                                               static_cast<std::size_t>(eventEnd - restStart));
+        const long taken = reception.framesTaken() - takenBefore;
+        const long valid = reception.validFramesHandled() - validBefore;
+        const bool lastRight =
+            complete == 0 ||
+            (window().FrameValid &&
+             window().LastFrame == asShown(floodFrame(static_cast<int>(complete - 1))));
+        if (taken == complete && valid == complete && lastRight && window().Memo.text() == rest)
             return;
-        const std::string& number = window().LastFrame[8];
-        const int n = number.empty() ? -1 : std::atoi(number.c_str());
-        if (n < 0 || n >= kFloodFrames || window().LastFrame != asShown(floodFrame(n)))
-            ++notAsSent;
-        else
-            shown.push_back(n);
+        if (eventsOff++ == 0)
+            firstOff = "after byte " + std::to_string(eventEnd) + ": " + std::to_string(complete) +
+                       " frames complete, " + std::to_string(taken) + " taken, " +
+                       std::to_string(valid) + " valid, last frame " +
+                       (lastRight ? "right" : "wrong") + ", buffer " +
+                       std::to_string(window().Memo.text().size()) + " bytes for " +
+                       std::to_string(rest.size());
     };
 
     const std::size_t residentBefore = residentBytes();
     std::size_t residentPeak = residentBefore;
-    FloodWriter writer(device.masterFd(), FrameSource());
+    FloodWriter writer(device.masterFd(), StreamSource(stream));
     QElapsedTimer clock;
     clock.start();
     while ((!writer.done() || bytesHandled - bytesBefore < writer.bytesWritten()) &&
@@ -108,28 +122,23 @@ TEST_F(FrameFlood, ThousandsOfFramesBackToBackAreTakenWholeAndInOrder) {
     writer.stop();
     afterEachEvent = nullptr;
     const long events = receiveEvents - eventsBefore;
-    const long framesShown = validFrames - validBefore;
     std::cout << "[ figures  ] " << kFloodFrames << " frames sent (" << writer.bytesWritten()
-              << " bytes), " << framesShown << " shown in " << events << " events ("
-              << wholeFrameEvents << " began with a whole frame, the largest " << largestEvent
-              << " bytes); largest buffer " << largestBufferLeft << " bytes; resident "
-              << residentBefore / 1024 << " KiB, peak " << residentPeak / 1024 << " KiB\n";
+              << " bytes) in " << events << " events, " << severalFrameEvents
+              << " completing several frames, " << eventsEndingInsideAFrame
+              << " ending inside a frame; largest buffer " << largestBufferLeft
+              << " bytes; resident " << residentBefore / 1024 << " KiB, peak "
+              << residentPeak / 1024 << " KiB\n";
 
     ASSERT_TRUE(writer.finished())
         << "the window stopped taking bytes after " << writer.bytesWritten();
-    EXPECT_EQ(bytesHandled - bytesBefore, writer.bytesWritten());
-    EXPECT_EQ(notAsSent, 0);
-    // How the kernel cuts the flood into reads decides how many events can show a frame: few
-    // when a loaded machine lets the input pile up into reads of 4 KB that seldom end where a
-    // frame ends. So the events are held to what the receive rules say of each cut, not to a
-    // fixed share of the frames sent.
-    ASSERT_GT(wholeFrameEvents, 0);
-    EXPECT_EQ(wholeFramesNotShown, 0);
-    EXPECT_GE(framesShown, wholeFrameEvents);
-    EXPECT_LE(framesShown, events); // one taking per event at most
-    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()) &&
-                std::adjacent_find(shown.begin(), shown.end()) == shown.end());
-    EXPECT_EQ(static_cast<long>(shown.size()), framesShown);
+    EXPECT_EQ(bytesHandled - bytesBefore, static_cast<long>(stream.size()));
+    EXPECT_EQ(eventsOff, 0) << "first: " << firstOff;
+    EXPECT_EQ(reception.framesTaken() - takenBefore, kFloodFrames);
+    EXPECT_EQ(reception.validFramesHandled() - validBefore, kFloodFrames);
+    EXPECT_EQ(window().LastFrame, asShown(floodFrame(kFloodFrames - 1)));
+    EXPECT_TRUE(window().Memo.text().empty());
+    // The writes' sizes make the reads cut frames; this shows the flood did so.
+    EXPECT_GT(eventsEndingInsideAFrame, 0);
     EXPECT_LE(largestBufferLeft, bufferBound());
     if (kResidentSizeShowsGrowth) {
         EXPECT_LT(residentPeak, residentBefore + kMemoryGrowthBound);

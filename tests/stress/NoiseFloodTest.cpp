@@ -1,7 +1,7 @@
 // Ten megabytes of noise, NUL bytes and stray line ends among them, pushed into the connected
 // window as fast as the pseudo-terminal takes them: the receive buffer stays within its bound
 // after every event, nothing gathers in memory, every byte but the NULs reaches the window, and
-// afterwards frames are taken and shown as before.
+// afterwards noise costs no intact frame: once its last line has ended, the next frame is shown.
 
 #include "platform/ComPort.h"
 #include "tests/stress/FloodWriter.h"
@@ -76,7 +76,8 @@ TEST_F(NoiseFlood, TenMegabytesOfNoiseLeaveTheBufferBoundedAndFramesStillTaken) 
               << receiveEvents << " events, " << validFrames << " valid frames; largest buffer "
               << largestBufferLeft << " bytes; resident " << residentBefore / 1024 << " KiB, peak "
               << residentPeak / 1024 << " KiB; error reports "
-              << window().ComPort->errorEventCount() << "\n";
+              << window().ComPort->errorEventCount() << "; left in the buffer "
+              << window().Memo.text().size() << " bytes\n";
 
     ASSERT_TRUE(writer.finished())
         << "the window stopped taking bytes after " << writer.bytesWritten();
@@ -89,7 +90,10 @@ TEST_F(NoiseFlood, TenMegabytesOfNoiseLeaveTheBufferBoundedAndFramesStillTaken) 
     EXPECT_TRUE(window().ComPort->isOpen());
     EXPECT_EQ(window().ComPort->releasedCount(), 0);
 
-    ASSERT_NO_FATAL_FAILURE(expectFramesTakenAgain(device, "7,21"));
+    // Up to eleven lines of noise may stay, waiting for end markers; the frame's own markers
+    // take it from behind them.
+    ASSERT_NO_FATAL_FAILURE(deliverInOneEvent(device, "\r\n"));
+    ASSERT_NO_FATAL_FAILURE(expectShown(device, "7,21"));
     ASSERT_NO_FATAL_FAILURE(expectShown(device, "7,22"));
 }
 

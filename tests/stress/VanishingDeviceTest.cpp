@@ -60,14 +60,18 @@ TEST_F(VanishingDevice, AHundredConnectionsEndingInAVanishedDeviceLeaveTheWindow
         // Half a frame, then the device is gone. Every other cycle the window has read the half
         // before; otherwise the bytes and the hang-up come to the port together.
         const std::string halfFrame = onWire(validFrame(phFor(cycle, 4))).substr(0, 31);
-        if (cycle % 2 == 0)
+        if (cycle % 2 == 0) {
             ASSERT_NO_FATAL_FAILURE(deliverInOneEvent(*device, halfFrame));
-        else
+            EXPECT_TRUE(window().FrameValid) << "part of a frame says nothing of the last one";
+        } else {
             device->write(halfFrame);
+        }
         device->closeMaster();
         ASSERT_TRUE(waitFor([&] { return !window().ComPort->isOpen(); }, 1000))
             << "the port still holds the vanished device";
         EXPECT_EQ(window().ComPort->releasedCount(), cycle);
+        // The last frame came from a device that is gone: a fetch must not use it.
+        EXPECT_FALSE(window().FrameValid);
 
         clickSwitch();
         expectConnectedState(false);
@@ -110,6 +114,7 @@ TEST_F(VanishingDevice, AHundredConnectionsEndingInAVanishedDeviceLeaveTheWindow
     ASSERT_NO_FATAL_FAILURE(expectFramesTakenAgain(device, "6,54"));
     clickSwitch();
     expectConnectedState(false);
+    EXPECT_FALSE(window().FrameValid) << "a frame of a disconnected device still counts";
 }
 
 TEST_F(VanishingDevice, ADeviceVanishingWithAFullInputQueueIsReleasedAtOnce) {
