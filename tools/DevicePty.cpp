@@ -34,7 +34,8 @@ bool DevicePty::open(std::string& error) {
     // Raw: bytes pass unchanged both ways, and nothing the program writes is echoed back.
     cfmakeraw(&tio);
     tcsetattr(slaveKeeper_, TCSANOW, &tio);
-    queuedAfterSend_ = 0;
+    queuedWhenLooked_ = 0;
+    readerSeen_ = Clock::now();
     return true;
 }
 
@@ -48,6 +49,9 @@ void DevicePty::close() {
 }
 
 void DevicePty::send(std::string_view bytes) {
+    // The bytes go out in small pieces, so "read since the last write" would rarely have had
+    // time to happen: whether anyone reads is judged over the time since a read was last seen.
+    lookForReader(Clock::now());
     while (master_ >= 0 && !bytes.empty()) {
         const ssize_t n = ::write(master_, bytes.data(), bytes.size());
         if (n > 0)
@@ -57,8 +61,7 @@ void DevicePty::send(std::string_view bytes) {
         else
             break; // full (EAGAIN) or gone (EIO): the rest is lost
     }
-    queuedAfterSend_ = queuedForSlave();
-    lastSend_ = std::chrono::steady_clock::now();
+    queuedWhenLooked_ = queuedForSlave();
 }
 
 std::size_t DevicePty::queuedForSlave() const {
@@ -68,12 +71,20 @@ std::size_t DevicePty::queuedForSlave() const {
     return static_cast<std::size_t>(queued);
 }
 
-void DevicePty::dropUnreadBacklog(std::chrono::milliseconds age) {
+void DevicePty::lookForReader(Clock::time_point now) {
     const std::size_t queued = queuedForSlave();
-    if (queued > 0 && queued >= queuedAfterSend_ &&
-        std::chrono::steady_clock::now() - lastSend_ >= age) {
+    if (queued == 0 || queued < queuedWhenLooked_)
+        readerSeen_ = now;
+    queuedWhenLooked_ = queued;
+}
+
+void DevicePty::dropUnreadBacklog(std::chrono::milliseconds age) {
+    const auto now = Clock::now();
+    lookForReader(now);
+    if (queuedWhenLooked_ > 0 && now - readerSeen_ >= age) {
         tcflush(slaveKeeper_, TCIFLUSH);
-        queuedAfterSend_ = 0;
+        queuedWhenLooked_ = 0;
+        readerSeen_ = now;
     }
 }
 

@@ -29,19 +29,23 @@ public:
     // transmitter does not wait for a listener.
     void send(std::string_view bytes);
 
-    // Drops what was sent at least `age` ago when no one has read any of it since: a serial
-    // port that nobody has open loses what the device sends, and the program should not find a
+    // Drops what waits for the slave when no one has read any of it for `age`: a serial port
+    // that nobody has open loses what the device sends, and the program should not find a
     // backlog of old frames when it opens the port.
     void dropUnreadBacklog(std::chrono::milliseconds age);
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     std::size_t queuedForSlave() const;
+    // Notes a reader when the slave's queue is empty or shorter than when last looked at.
+    void lookForReader(Clock::time_point now);
 
     int master_ = -1;
     int slaveKeeper_ = -1; // keeps the pseudo-terminal and its raw mode while the port is closed
     std::string slavePath_;
-    std::size_t queuedAfterSend_ = 0;
-    std::chrono::steady_clock::time_point lastSend_;
+    std::size_t queuedWhenLooked_ = 0;
+    Clock::time_point readerSeen_;
 };
 
 // Points the symbolic link `linkPath` at `target`, replacing an existing symbolic link in one

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ enum class FaultKind {
     Nul,    // a valid frame with NUL bytes between its characters
     Burst,  // 20 frames back to back
     Hangup, // the device vanishes
+    LostCr, // a frame with the CR of one line end missing
+    LostLf, // a frame with the LF of one line end missing
+    Flip,   // a frame with one byte turned into another, its line ends intact
 };
 
 inline constexpr int kBurstFrames = 20;
@@ -28,5 +32,13 @@ std::string noEolBytes();
 
 // `bytes` with a NUL between every two characters.
 std::string withNulBytes(std::string_view bytes);
+
+// `frame` without the `which` (CR or LF) of one of its CR LF line ends, the line drawn from
+// `random`: two lines run together, or a line end the program must still recognise.
+std::string lostLineEnd(std::string frame, char which, std::mt19937& random);
+
+// `frame` with one byte that is not a CR or LF turned into another value that is not NUL, CR or
+// LF, both drawn from `random`: one line is damaged, the line structure is not.
+std::string flippedByte(std::string frame, std::mt19937& random);
 
 } // namespace tivrel::sim

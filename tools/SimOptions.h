@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/Delivery.h"
 #include "tools/Faults.h"
 
 #include <cstdint>
@@ -19,14 +20,19 @@ struct ScheduledFault {
 
 struct SimOptions {
     std::string linkPath;
-    int intervalMs = 1000;
+    int intervalMs = 1000; // 0: frames back to back at the line's rate
     std::optional<std::uint32_t> seed;
     std::optional<long> frameLimit;
     std::vector<ScheduledFault> faults;
     std::string controlPath;
     std::optional<int> reopenMs;
     std::string echoPath;
+    Delivery delivery;
+    std::string frameTimesPath;
+    bool numbered = false;
     bool showHelp = false;
+
+    bool operator==(const SimOptions&) const = default;
 };
 
 struct ParsedOptions {

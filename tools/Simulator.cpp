@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,15 +31,50 @@ void onStopSignal(int) {
 // so that a pseudo-terminal in that state cannot make it spin.
 constexpr std::chrono::milliseconds kMasterRetry{100};
 
+// A frame slot the loop reaches a little late is still handed to the line at its own moment, so
+// that a late wake-up leaves no gap between frames; later than this (a stopped process) the line
+// starts afresh rather than pour out what it missed.
+constexpr std::chrono::milliseconds kCatchUp{10};
+
+// Whether anyone reads is judged over at least this long, so that a reader taking a frame's
+// pieces as they come never has them flushed between two reads.
+constexpr std::chrono::milliseconds kShortestUnreadAge{100};
+
+// The pseudo-terminal is closed (at the end of the run or for a scheduled hang-up) only this
+// long after the last write: closing it at once would take the bytes from a reader that has not
+// read them yet. How much is left unread cannot tell, as the kernel counts written bytes only
+// once it has passed them on to the slave, a moment after the write.
+constexpr std::chrono::milliseconds kLastReadGrace{200};
+
+// poll() sleeps at most this long when nothing is due, so that a clock that jumps cannot
+// strand the loop.
+constexpr std::chrono::seconds kLongestSleep{60};
+
 std::uint32_t seedFromClock() {
     const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
     return static_cast<std::uint32_t>(ticks ^ (ticks >> 32) ^ getpid());
 }
 
-PhDrift driftFor(const SimOptions& options) {
-    const std::uint32_t seed = options.seed.value_or(seedFromClock());
+PhDrift driftFor(std::uint32_t seed) {
     // Start somewhere about the middle of the factory range, so the first frames look ordinary.
     return PhDrift(seed, 680 + static_cast<int>(seed % 41));
+}
+
+// A seed of its own for each random choice, so that the delivery's choices never change the
+// drift or the damage: the same seed gives the same bytes whatever the delivery.
+std::uint32_t derivedSeed(std::uint32_t seed, std::uint32_t purpose) {
+    std::seed_seq sequence{seed, purpose};
+    std::uint32_t derived = 0;
+    sequence.generate(&derived, &derived + 1);
+    return derived;
+}
+
+timespec asTimespec(std::chrono::nanoseconds span) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(seconds.count());
+    ts.tv_nsec = static_cast<long>((span - seconds).count());
+    return ts;
 }
 
 void say(const std::string& line) {
@@ -63,7 +99,10 @@ void writeAll(int fd, std::string_view bytes) {
 } // namespace
 
 Simulator::Simulator(SimOptions options)
-    : options_(std::move(options)), interval_(options_.intervalMs), drift_(driftFor(options_)) {}
+    : options_(std::move(options)), interval_(options_.intervalMs),
+      seed_(options_.seed.value_or(seedFromClock())),
+      pacer_(options_.delivery, derivedSeed(seed_, 1)), drift_(driftFor(seed_)),
+      faultRandom_(derivedSeed(seed_, 2)) {}
 
 Simulator::~Simulator() {
     tearDown();
@@ -87,7 +126,14 @@ int Simulator::run() {
         if (controlIndex)
             fds[controlIndex] = {controlFd_, POLLIN, 0};
 
-        if (poll(fds, count, pollTimeoutMs(before)) < 0 && errno != EINTR) {
+        // ppoll() for its nanoseconds: at 1920 characters a second a piece can be due every
+        // half millisecond, which poll()'s milliseconds cannot wait for.
+        timespec timeout{};
+        const auto deadline = nextDeadline(before);
+        if (deadline)
+            timeout = asTimespec(std::clamp<Clock::duration>(
+                *deadline - before, Clock::duration::zero(), kLongestSleep));
+        if (ppoll(fds, count, deadline ? &timeout : nullptr, nullptr) < 0 && errno != EINTR) {
             complain(std::string("poll failed: ") + std::strerror(errno));
             exitCode_ = 1;
             break;
@@ -100,25 +146,33 @@ int Simulator::run() {
         else if (masterIndex && (fds[masterIndex].revents & (POLLHUP | POLLERR)))
             masterQuietUntil_ = now + kMasterRetry;
         if (controlIndex && (fds[controlIndex].revents & POLLIN))
-            readControl();
-
-        if (!stop_ && reopenAt_ && now >= *reopenAt_) {
-            reopenAt_.reset();
-            if (!openDevice()) {
-                exitCode_ = 1;
-                break;
-            }
-            nextFrame_ = now + interval_;
-        }
-        if (!stop_ && pty_.isOpen() && now >= nextFrame_) {
-            frameSlot();
-            nextFrame_ += interval_;
-            if (nextFrame_ <= now) // fell behind (a stopped process): keep the pace, not a backlog
-                nextFrame_ = now + interval_;
-        }
+            readControl(now);
+        if (!stop_)
+            act(now);
     }
     tearDown();
     return exitCode_;
+}
+
+void Simulator::act(Time now) {
+    if (reopenAt_ && now >= *reopenAt_) {
+        reopenAt_.reset();
+        if (!openDevice()) {
+            exitCode_ = 1;
+            stop_ = true;
+            return;
+        }
+        nextFrame_ = now + interval_;
+    }
+    if (!pty_.isOpen())
+        return;
+    if (!finishedAt_ && !hangupWhenSent_ && now >= frameSlotAt())
+        frameSlot(now);
+    writeDuePieces(now);
+    if (hangupWhenSent_ && pacer_.empty() && readerHasHadItsChance(now))
+        hangUp();
+    else if (finishedAt_ && pacer_.empty() && now >= *finishedAt_ && readerHasHadItsChance(now))
+        stop_ = true;
 }
 
 bool Simulator::setUp() {
@@ -137,6 +191,13 @@ bool Simulator::setUp() {
         echoFd_ = open(options_.echoPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (echoFd_ < 0) {
             complain("cannot open " + options_.echoPath + ": " + std::strerror(errno));
+            return false;
+        }
+    }
+    if (!options_.frameTimesPath.empty()) {
+        std::string error;
+        if (!frameTimes_.open(options_.frameTimesPath, error)) {
+            complain(error);
             return false;
         }
     }
@@ -184,6 +245,7 @@ void Simulator::tearDown() {
         removeLinkTo(options_.linkPath, linkedTarget_);
     linkedTarget_.clear();
     pty_.close();
+    frameTimes_.close();
     for (int* fd : {&echoFd_, &controlFd_, &stopPipe[0], &stopPipe[1]}) {
         if (*fd >= 0)
             close(*fd);
@@ -194,18 +256,37 @@ void Simulator::tearDown() {
     madeControlFifo_ = false;
 }
 
-int Simulator::pollTimeoutMs(Clock::time_point now) const {
-    Clock::time_point deadline;
-    if (pty_.isOpen())
-        deadline = nextFrame_;
-    else if (reopenAt_)
-        deadline = *reopenAt_;
-    else
-        return -1;
-    if (pty_.isOpen() && now < masterQuietUntil_)
-        deadline = std::min(deadline, masterQuietUntil_);
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
-    return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
+std::optional<Simulator::Time> Simulator::nextDeadline(Time now) const {
+    std::optional<Time> deadline;
+    const auto consider = [&deadline](Time t) {
+        if (!deadline || t < *deadline)
+            deadline = t;
+    };
+    if (pty_.isOpen()) {
+        if (const auto due = pacer_.nextDue())
+            consider(*due);
+        if (!finishedAt_ && !hangupWhenSent_)
+            consider(frameSlotAt());
+        if (finishedAt_ && pacer_.empty())
+            consider(std::max(*finishedAt_, lastWrite_ + kLastReadGrace));
+        if (hangupWhenSent_ && pacer_.empty())
+            consider(lastWrite_ + kLastReadGrace);
+        if (now < masterQuietUntil_)
+            consider(masterQuietUntil_);
+    } else if (reopenAt_) {
+        consider(*reopenAt_);
+    }
+    return deadline;
+}
+
+Simulator::Time Simulator::frameSlotAt() const {
+    // A frame waits for the line to carry what went before it: frames never overlap, and with
+    // an interval shorter than a frame they follow each other back to back.
+    return std::max(nextFrame_, pacer_.lineFreeAt());
+}
+
+bool Simulator::readerHasHadItsChance(Time now) const {
+    return now >= lastWrite_ + kLastReadGrace;
 }
 
 void Simulator::readCommands(Clock::time_point now) {
@@ -232,7 +313,7 @@ void Simulator::readCommands(Clock::time_point now) {
     }
 }
 
-void Simulator::readControl() {
+void Simulator::readControl(Time now) {
     char buffer[512];
     const ssize_t n = read(controlFd_, buffer, sizeof buffer);
     if (n <= 0)
@@ -242,13 +323,13 @@ void Simulator::readControl() {
     while ((end = controlBuffer_.find('\n')) != std::string::npos) {
         const std::string line = controlBuffer_.substr(0, end);
         controlBuffer_.erase(0, end + 1);
-        perform(line);
+        perform(line, now);
     }
     if (controlBuffer_.size() > 256) // no command is that long: drop the rubbish
         controlBuffer_.clear();
 }
 
-void Simulator::perform(std::string_view line) {
+void Simulator::perform(std::string_view line, Time now) {
     const auto first = line.find_first_not_of(" \t\r");
     if (first == std::string_view::npos)
         return;
@@ -257,56 +338,86 @@ void Simulator::perform(std::string_view line) {
     if (line == "quit")
         stop_ = true;
     else if (line == "frame")
-        pty_.send(currentFrame());
+        send(currentFrame(), now, 0);
     else if (fault)
-        performFault(*fault);
+        performFault(*fault, now, 0);
     else
         complain("unknown control command \"" + std::string(line) + "\"");
 }
 
-void Simulator::frameSlot() {
-    // The run ends one interval after the last frame rather than with it: closing the
-    // pseudo-terminal at once would take the frame from a reader that has not read it yet.
+void Simulator::frameSlot(Time now) {
+    const Time slot = frameSlotAt();
+    // The run ends with the slot after the last frame, once the reader has had its chance.
     if (options_.frameLimit && framesSent_ >= *options_.frameLimit) {
-        stop_ = true;
+        finishedAt_ = slot;
         return;
     }
     ++framesSent_;
-    pty_.dropUnreadBacklog(interval_ / 2);
+    pty_.dropUnreadBacklog(std::max<std::chrono::milliseconds>(interval_ / 2, kShortestUnreadAge));
     drift_.step(settings_);
+    const Time at = std::max(slot, now - kCatchUp);
     bool scheduled = false;
-    bool hangup = false;
     for (const ScheduledFault& fault : options_.faults) {
         if (fault.frame != framesSent_)
             continue;
         scheduled = true;
         if (fault.kind == FaultKind::Hangup)
-            hangup = true; // last, after whatever else this frame carries
+            hangupWhenSent_ = true; // once whatever this frame carries has gone out
         else
-            performFault(fault.kind);
+            performFault(fault.kind, at, framesSent_);
     }
     if (!scheduled)
-        pty_.send(currentFrame());
-    if (hangup)
-        hangUp();
+        send(currentFrame(), at, framesSent_);
+    nextFrame_ = slot + interval_;
+    if (interval_.count() > 0 && nextFrame_ <= now) // fell behind (a stopped process): keep the
+        nextFrame_ = now + interval_;               // pace, not a backlog
 }
 
-void Simulator::performFault(FaultKind kind) {
+void Simulator::writeDuePieces(Time now) {
+    while (auto piece = pacer_.take(now)) {
+        pty_.send(piece->bytes);
+        lastWrite_ = now;
+        for (std::size_t i = 0; i < piece->blocksEnded && !blockFrames_.empty(); ++i) {
+            if (blockFrames_.front() > 0)
+                frameTimes_.record(blockFrames_.front());
+            blockFrames_.pop_front();
+        }
+    }
+}
+
+void Simulator::send(std::string_view bytes, Time at, long number) {
+    if (!pty_.isOpen() || bytes.empty())
+        return;
+    pacer_.hand(bytes, at);
+    blockFrames_.push_back(number);
+}
+
+// `number` is the frame's number for the frame-times file, 0 for frames outside the count.
+void Simulator::performFault(FaultKind kind, Time at, long number) {
     if (!pty_.isOpen())
         return;
     switch (kind) {
     case FaultKind::Broken:
-        pty_.send(brokenFrame(currentFrame()));
+        send(brokenFrame(currentFrame()), at, 0);
         break;
     case FaultKind::NoEol:
-        pty_.send(noEolBytes());
+        send(noEolBytes(), at, 0);
         break;
     case FaultKind::Nul:
-        pty_.send(withNulBytes(currentFrame()));
+        send(withNulBytes(currentFrame()), at, number);
         break;
     case FaultKind::Burst:
         for (int i = 0; i < kBurstFrames; ++i)
-            pty_.send(currentFrame());
+            send(currentFrame(), at, number);
+        break;
+    case FaultKind::LostCr:
+        send(lostLineEnd(currentFrame(), '\r', faultRandom_), at, 0);
+        break;
+    case FaultKind::LostLf:
+        send(lostLineEnd(currentFrame(), '\n', faultRandom_), at, 0);
+        break;
+    case FaultKind::Flip:
+        send(flippedByte(currentFrame(), faultRandom_), at, 0);
         break;
     case FaultKind::Hangup:
         hangUp();
@@ -316,6 +427,9 @@ void Simulator::performFault(FaultKind kind) {
 
 void Simulator::hangUp() {
     pty_.close(); // the link is left pointing at the vanished device, as a pulled cable does
+    pacer_.clear();
+    blockFrames_.clear();
+    hangupWhenSent_ = false;
     if (options_.reopenMs)
         reopenAt_ = Clock::now() + std::chrono::milliseconds(*options_.reopenMs);
     else
@@ -323,7 +437,8 @@ void Simulator::hangUp() {
 }
 
 std::string Simulator::currentFrame() const {
-    return buildFrame(settings_, drift_.current());
+    return buildFrame(settings_, drift_.current(),
+                      options_.numbered ? std::optional<long>(framesSent_) : std::nullopt);
 }
 
 } // namespace tivrel::sim

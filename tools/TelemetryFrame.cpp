@@ -20,7 +20,7 @@ std::string ppmText(int kh, int phHundredths) {
     return std::to_string(tenths / 10) + ',' + std::to_string(tenths % 10);
 }
 
-std::string buildFrame(const DeviceSettings& s, const Measurement& m) {
+std::string buildFrame(const DeviceSettings& s, const Measurement& m, std::optional<long> number) {
     const std::string lines[] = {
         phText(m.phHundredths),
         phText(s.phMinHundredths),
@@ -30,7 +30,7 @@ std::string buildFrame(const DeviceSettings& s, const Measurement& m) {
         std::to_string(s.marginHundredths),
         m.o2On ? "1" : "0",
         m.co2On ? "1" : "0",
-        std::to_string(s.brightness),
+        number ? std::to_string(*number) : std::to_string(s.brightness),
         std::to_string(s.contrast),
         "*",
         "*",

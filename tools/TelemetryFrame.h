@@ -2,6 +2,7 @@
 
 #include "tools/DeviceSettings.h"
 
+#include <optional>
 #include <string>
 
 namespace tivrel::sim {
@@ -21,7 +22,10 @@ std::string phText(int hundredths);
 // top of the range, otherwise one decimal after a comma ("5,2", "12,5").
 std::string ppmText(int kh, int phHundredths);
 
-// The twelve lines of one telemetry frame, each followed by CR LF.
-std::string buildFrame(const DeviceSettings& settings, const Measurement& measurement);
+// The twelve lines of one telemetry frame, each followed by CR LF. With a `number`, line 8
+// carries it in place of the brightness, a value the program shows but never checks, so that
+// a receiver can tell which frame it got.
+std::string buildFrame(const DeviceSettings& settings, const Measurement& measurement,
+                       std::optional<long> number = std::nullopt);
 
 } // namespace tivrel::sim

@@ -19,6 +19,13 @@ TEST(TelemetryFrame, EveryLineHoldsItsOwnSetting) {
               "8,05\r\n6,25\r\n7,50\r\n2,1\r\n8\r\n111\r\n0\r\n1\r\n80\r\n15\r\n*\r\n*\r\n");
 }
 
+TEST(TelemetryFrame, ANumberTakesThePlaceOfTheBrightnessOnly) {
+    const DeviceSettings settings{80, 15, 750, 625, 111, 8};
+    const Measurement measurement{805, false, true};
+    EXPECT_EQ(buildFrame(settings, measurement, 123456),
+              "8,05\r\n6,25\r\n7,50\r\n2,1\r\n8\r\n111\r\n0\r\n1\r\n123456\r\n15\r\n*\r\n*\r\n");
+}
+
 TEST(TelemetryFrame, PhTextAlwaysHasTwoDecimalsAfterAComma) {
     EXPECT_EQ(phText(400), "4,00");
     EXPECT_EQ(phText(690), "6,90");
