@@ -183,6 +183,9 @@ void TForm1::connectHandlers() {
 TForm1::~TForm1() = default;
 
 void TForm1::setLabelText(QLabel* label, const QString& text) {
+    // Most readings repeat from frame to frame: a text that stays needs no new layout.
+    if (label->text() == text)
+        return;
     label->setText(text);
     if (!label->property("fixedSize").toBool())
         label->adjustSize();

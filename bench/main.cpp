@@ -1,10 +1,12 @@
-// tivrel7-bench-reception: how fast the real window takes telemetry frames from a serial line
-// running at its full rate, and what that costs. Prints figures; asserts nothing.
+// tivrel7-bench-reception: how the real window takes telemetry frames from the real simulator
+// over a pseudo-terminal, for each way a serial line hands bytes over, with frames back to back
+// at the line's full rate and one frame a second. Prints figures; asserts nothing.
 //
-//   tivrel7-bench-reception [--seconds N] [--chunk-bytes N]
+//   tivrel7-bench-reception [--seconds N] [--delivery MODE]...
 //
-// Two runs, each with a fresh window on a fresh pseudo-terminal: frames back to back at the
-// line's 1920 characters a second, then one frame every 100 ms.
+// The simulator runs in a process of its own; the CPU share is that of the window's process.
+// Latency runs from the simulator's write of a frame's last byte to the end of the frame's
+// handling in the window, both on CLOCK_MONOTONIC.
 
 #include "bench/ReceptionRun.h"
 
@@ -12,18 +14,24 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 using tivrel::bench::RunFigures;
 using tivrel::bench::RunSetup;
 
-constexpr double kMedianGoalMs = 2;
-constexpr double kCpuGoalPercent = 3;
+// At the full rate, delivered a byte at a time (or from a UART's FIFO), with every frame shown.
+constexpr double kCpuGoalPercent = 2;
+constexpr double kMedianGoalMs = 1;
+constexpr double kP99GoalMs = 5;
 
-// The value at a fraction of the sorted latencies (nearest rank).
+const std::vector<std::string> kDeliveries = {"byte",   "fifo:8",      "usb:1",       "usb:4",
+                                              "usb:16", "random:1-16", "random:1-64", "frame"};
+
+// The value at a fraction of the sorted values (nearest rank).
 double percentile(std::vector<double> values, double fraction) {
     if (values.empty())
         return 0;
@@ -32,42 +40,70 @@ double percentile(std::vector<double> values, double fraction) {
     return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
-bool parseNumber(std::string_view text, double& value) {
+bool parseSeconds(std::string_view text, double& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && value > 0;
 }
 
-void print(const char* title, const RunFigures& f, bool fullRate) {
-    std::printf("%s\n", title);
-    if (!f.failure.empty()) {
-        std::printf("  run failed: %s\n\n", f.failure.c_str());
+bool judged(const std::string& delivery, int intervalMs) {
+    return intervalMs == 0 && (delivery == "byte" || delivery.starts_with("fifo:"));
+}
+
+double median(std::vector<double> values) {
+    return percentile(std::move(values), 0.5);
+}
+
+// Several runs of one setup as one row: counts added, latencies pooled, the CPU shares' median.
+struct Row {
+    long sent = 0;
+    long handled = 0;
+    long takenTwice = 0;
+    long receiveEvents = 0;
+    std::vector<double> latenciesMs;
+    std::vector<double> cpu;
+    std::vector<double> bareCpu;
+    int messageBoxes = 0;
+    std::string failure;
+
+    void add(const RunFigures& f) {
+        if (!f.failure.empty())
+            failure = f.failure;
+        sent += f.framesSent;
+        handled += f.framesHandled;
+        takenTwice += f.takenTwice;
+        receiveEvents += f.receiveEvents;
+        latenciesMs.insert(latenciesMs.end(), f.latenciesMs.begin(), f.latenciesMs.end());
+        cpu.push_back(f.cpuPercent);
+        messageBoxes += f.messageBoxes;
+    }
+};
+
+void printRow(const std::string& delivery, int intervalMs, const Row& r) {
+    const char* rate = intervalMs == 0 ? "full rate" : "1 frame/s";
+    if (!r.failure.empty()) {
+        std::printf("| %s | %s | run failed: %s |||||||||\n", delivery.c_str(), rate,
+                    r.failure.c_str());
         return;
     }
-    const double median = percentile(f.latenciesMs, 0.5);
-    const double cpuPercent = f.wallSeconds > 0 ? 100 * f.processCpuSeconds / f.wallSeconds : 0;
-    const double writerPercent = f.wallSeconds > 0 ? 100 * f.writerCpuSeconds / f.wallSeconds : 0;
-    std::printf("  streaming time          %.1f s\n", f.wallSeconds);
-    std::printf("  frames sent             %ld\n", f.framesSent);
-    std::printf("  valid frames handled    %ld\n", f.validFrames);
-    std::printf("  frames dropped          %ld\n", f.framesSent - f.validFrames);
-    std::printf("  receive events          %ld\n", f.receiveEvents);
-    std::printf("  latency median          %.3f ms\n", median);
-    std::printf("  latency 99th percentile %.3f ms\n", percentile(f.latenciesMs, 0.99));
-    std::printf("  latency maximum         %.3f ms\n", percentile(f.latenciesMs, 1.0));
-    std::printf("  CPU, whole process      %.2f %% of one core (writer thread %.2f %%, the "
-                "window and Qt %.2f %%)\n",
-                cpuPercent, writerPercent, cpuPercent - writerPercent);
-    std::printf("  message boxes           %d\n", f.messageBoxes);
-    if (fullRate) {
-        std::printf("  goal median < %.0f ms:    %s\n", kMedianGoalMs,
-                    median < kMedianGoalMs ? "met" : "NOT met");
-        std::printf("  goal CPU < %.0f %%:        %s\n", kCpuGoalPercent,
-                    cpuPercent < kCpuGoalPercent ? "met" : "NOT met");
-        std::printf("  (at the full rate a frame whose start arrives in the same receive event as "
-                    "the previous frame's end\n   is dropped by the receive rules themselves: "
-                    "the buffer is emptied after every taking)\n");
+    const double latencyMedian = percentile(r.latenciesMs, 0.5);
+    const double p99 = percentile(r.latenciesMs, 0.99);
+    const double cpu = median(r.cpu);
+    const long lost = r.sent - r.handled;
+    std::string verdict = "-";
+    if (judged(delivery, intervalMs)) {
+        const bool met = cpu < kCpuGoalPercent && latencyMedian < kMedianGoalMs &&
+                         p99 < kP99GoalMs && lost == 0 && r.takenTwice == 0;
+        verdict = met ? "met" : "NOT met";
     }
-    std::printf("\n");
+    const std::string bare = r.bareCpu.empty()
+                                 ? std::string("-")
+                                 : std::to_string(median(r.bareCpu)).substr(0, 4) + " %";
+    std::printf("| %s | %s | %ld | %ld | %ld | %ld | %.3f | %.3f | %.2f %% | %s | %ld | %s |\n",
+                delivery.c_str(), rate, r.sent, r.handled, lost, r.takenTwice, latencyMedian, p99,
+                cpu, bare.c_str(), r.receiveEvents, verdict.c_str());
+    if (r.messageBoxes > 0)
+        std::printf("|  | %d message boxes appeared ||||||||||\n", r.messageBoxes);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -75,37 +111,68 @@ void print(const char* title, const RunFigures& f, bool fullRate) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    double seconds = 20;
-    double chunkBytes = 0;
+    double seconds = 5;
+    double slowSeconds = 20;
+    double repeats = 3;
+    std::vector<std::string> deliveries;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (option == "--seconds" && hasValue && parseNumber(argv[i + 1], seconds)) {
+        if (option == "--seconds" && hasValue && parseSeconds(argv[i + 1], seconds)) {
             ++i;
-        } else if (option == "--chunk-bytes" && hasValue && parseNumber(argv[i + 1], chunkBytes)) {
+        } else if (option == "--slow-seconds" && hasValue &&
+                   parseSeconds(argv[i + 1], slowSeconds)) {
             ++i;
+        } else if (option == "--repeats" && hasValue && parseSeconds(argv[i + 1], repeats)) {
+            ++i;
+        } else if (option == "--delivery" && hasValue) {
+            deliveries.emplace_back(argv[++i]);
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--seconds N] [--chunk-bytes N]\n"
-                         "  --seconds N      length of each run (default 20)\n"
-                         "  --chunk-bytes N  write frames in pieces of N bytes instead "
-                         "of whole lines\n",
+                         "usage: %s [--seconds N] [--slow-seconds N] [--repeats N] "
+                         "[--delivery MODE]...\n"
+                         "  --seconds N      measured length of each full-rate run (default 5)\n"
+                         "  --slow-seconds N measured length of each 1 frame/s run (default 20)\n"
+                         "  --repeats N      full-rate runs of the window, each followed by one\n"
+                         "                   of the bare reader (default 3)\n"
+                         "  --delivery MODE  a delivery of tivrel7-sim; may be given many times\n"
+                         "                   (default: byte, fifo:8, usb:1, usb:4, usb:16,\n"
+                         "                   random:1-16, random:1-64, frame)\n",
                          argv[0]);
             return 2;
         }
     }
+    if (deliveries.empty())
+        deliveries = kDeliveries;
     QApplication application(argc, argv);
 
-    RunSetup setup;
-    setup.seconds = seconds;
-    setup.chunkBytes = static_cast<std::size_t>(chunkBytes);
-    const char* pieces = setup.chunkBytes > 0 ? "fixed-size pieces" : "whole lines";
-    std::printf("tivrel7-bench-reception: %.0f s a run, frames of %s, line rate 1920 B/s\n\n",
-                seconds, pieces);
-
-    setup.period = std::chrono::milliseconds(0);
-    print("full rate: frames back to back", tivrel::bench::runReception(setup), true);
-    setup.period = std::chrono::milliseconds(100);
-    print("one frame every 100 ms", tivrel::bench::runReception(setup), false);
+    std::printf("tivrel7-bench-reception: line rate 1920 characters a second; at the full rate "
+                "%.0f runs of %.0f s each of the window and, alternating with them, of a bare Qt\n"
+                "program that only reads the line (tivrel7-bench-bare-serial, the floor of any Qt "
+                "program woken by the same pieces); %.0f s at 1 frame/s\n"
+                "goal, at the full rate delivered a byte at a time or from a FIFO: CPU < %.0f %% "
+                "of one core, latency median < %.0f ms, 99th percentile < %.0f ms, no frame "
+                "lost\n\n",
+                repeats, seconds, slowSeconds, kCpuGoalPercent, kMedianGoalMs, kP99GoalMs);
+    std::printf("| delivery | frames | sent | handled | lost | taken twice | latency median ms "
+                "| latency p99 ms | CPU, window's process | CPU, bare Qt reader | receive events "
+                "| goal |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    for (const std::string& delivery : deliveries) {
+        Row row;
+        for (int i = 0; i < static_cast<int>(repeats); ++i) {
+            const RunSetup setup{delivery, 0, seconds};
+            row.add(tivrel::bench::runReception(setup));
+            const RunFigures bare = tivrel::bench::runBareSerial(setup);
+            if (bare.failure.empty())
+                row.bareCpu.push_back(bare.cpuPercent);
+        }
+        printRow(delivery, 0, row);
+    }
+    for (const std::string& delivery : deliveries) {
+        Row row;
+        row.add(tivrel::bench::runReception({delivery, 1000, slowSeconds}));
+        printRow(delivery, 1000, row);
+    }
     return 0;
 }

@@ -3,8 +3,10 @@
 #   start to first painted window (warm, median of 10)   goal < 150 ms
 #   peak resident memory, connected and logging           goal < 40 MB
 #   idle CPU share over 60 s, connected, 1 frame/s         goal < 0.3 % of one core
-#   frame latency, median and 99th percentile             goal < 2 ms (median)
-#   CPU at the full line rate (1920 characters a second)  goal < 3 % of one core
+#   reception for each way a line hands bytes over (tivrel7-bench-reception): frames lost,
+#   latency from a frame's last byte to its handling, CPU beside a bare Qt serial reader;
+#   goal at the full line rate a byte at a time: no frame lost, latency median < 1 ms and
+#   99th percentile < 5 ms, CPU < 2 % of one core
 # Usage: scripts/benchmarks.sh [--quick]   (--quick: shorter runs, for a smoke test)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -49,9 +51,9 @@ idle_seconds=60
 [ "$quick" = "--quick" ] && idle_seconds=10
 idle=$("$top/scripts/measure-idle-cpu.sh" "$build" "$idle_seconds" | sed -E 's/.*: ([0-9.]+)% of one core.*/\1/')
 
-bench_seconds=20
-[ "$quick" = "--quick" ] && bench_seconds=5
-"$build/bench/tivrel7-bench-reception" --seconds "$bench_seconds" >"$work/bench.txt"
+bench_options=()
+[ "$quick" = "--quick" ] && bench_options=(--seconds 2 --slow-seconds 3 --repeats 1)
+"$build/bench/tivrel7-bench-reception" "${bench_options[@]}" >"$work/bench.txt" 2>/dev/null
 
 echo
 echo "| figure | measured | goal |"
@@ -59,11 +61,12 @@ echo "|---|---|---|"
 echo "| start to first painted window (median of $runs warm starts) | ${startup} ms | < 150 ms |"
 echo "| peak resident memory, connected and logging | ${peak_mb} MB | < 40 MB |"
 echo "| idle CPU over ${idle_seconds} s, connected, 1 frame/s | ${idle} % | < 0.3 % |"
-median=$(awk '/latency median/ {print $3; exit}' "$work/bench.txt")
-p99=$(awk '/latency 99th percentile/ {print $4; exit}' "$work/bench.txt")
-full_cpu=$(awk '/CPU, whole process/ {print $4; exit}' "$work/bench.txt")
-echo "| frame latency at full rate, median / 99th percentile | ${median} / ${p99} ms | < 2 ms median |"
-echo "| CPU at the full line rate, 1920 characters a second | ${full_cpu} % | < 3 % |"
+# The row of frames back to back at the full rate, a byte at a time.
+byte_row=$(awk -F'|' '$2 ~ /^ byte $/ && $3 ~ /full rate/ {print; exit}' "$work/bench.txt")
+field() { echo "$byte_row" | awk -F'|' -v n="$1" '{gsub(/^ +| +$/, "", $n); print $n}'; }
+echo "| frames lost at the full rate, a byte at a time | $(field 6) of $(field 4) | none |"
+echo "| frame latency there, median / 99th percentile | $(field 8) / $(field 9) ms | < 1 / < 5 ms |"
+echo "| CPU there (a bare Qt serial reader: $(field 11)) | $(field 10) | < 2 % |"
 echo
 echo "Reception benchmark in full:"
 cat "$work/bench.txt"
