@@ -3,6 +3,8 @@
 #include "app/AppTexts.h"
 #include "platform/AppError.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -87,6 +89,19 @@ std::optional<QString> Desktop::chooseOpenFile(const FileDialogRequest& request,
 
 bool Desktop::startProgram(const QString& program, const QStringList& arguments) {
     return QProcess::startDetached(program, arguments);
+}
+
+void Desktop::notify(const QString& summary, const QString& body) {
+    // The freedesktop notification service; the call is sent without waiting for its answer,
+    // so a missing or slow service never holds the window.
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"),
+        QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    call << QString::fromUtf8(kApplicationTitle) << 0u << QStringLiteral("tivrel7") << summary
+         << body << QStringList() << QVariantMap() << -1;
+    call.setAutoStartService(false);
+    QDBusConnection::sessionBus().call(call, QDBus::NoBlock);
 }
 
 void Desktop::pause(int milliseconds) {

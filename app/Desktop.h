@@ -45,6 +45,10 @@ public:
     virtual bool startProgram(const QString& program, const QStringList& arguments);
     // Blocks the GUI thread: no event is handled meanwhile, so received bytes wait in the port.
     virtual void pause(int milliseconds);
+    // A desktop notification (a lost device, silent readings, a failing log, the pH alarm): it
+    // never blocks and never needs an answer, so a storm of events cannot bury the window under
+    // boxes. Nothing happens where no notification service runs.
+    virtual void notify(const QString& summary, const QString& body);
 };
 
 } // namespace tivrel

@@ -27,6 +27,8 @@ public:
     }
     bool startProgram(const QString&, const QStringList&) override { return false; }
     void pause(int) override {}
+    void notify(const QString&, const QString&) override { ++notifications; }
+    int notifications = 0;
 };
 
 } // namespace tivrel::bench

@@ -17,6 +17,7 @@ public:
     QStringList errors;   // text of each error box
     int pausedMilliseconds = 0;
     bool realPauses = true;
+    QStringList notifications; // "summary|body" of each desktop notification
 
     // The clock: real time unless the test sets one.
     std::optional<QDateTime> clock;
@@ -64,6 +65,9 @@ public:
         pausedMilliseconds += milliseconds;
         if (realPauses)
             Desktop::pause(milliseconds);
+    }
+    void notify(const QString& summary, const QString& body) override {
+        notifications << summary + u'|' + body;
     }
 
 private:
