@@ -91,6 +91,7 @@ void TForm1::ComPortRxChar(int count) {
 }
 
 void TForm1::HandleValidFrame() {
+    WatchAlarm();
     ShowFrame();
     FieldsFromFrame();
     LogFrame();

@@ -178,6 +178,8 @@ void TForm1::connectHandlers() {
     connect(RxLabel1, &ClickLabel::clicked, this, &TForm1::RxLabel1Click);
     connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    // The state file's lines an exit() that passes the close by writes (FormEnds.cpp).
+    connect(Edit1, &QLineEdit::textChanged, this, &TForm1::keepExitRecord);
 }
 
 TForm1::~TForm1() = default;

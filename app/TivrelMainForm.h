@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ExitRecord.h"
+#include "link/AlarmWatch.h"
 #include "link/Frame.h"
 #include "link/ReceiveBuffer.h"
 #include "link/Reception.h"
@@ -174,4 +176,18 @@ private:
     void connectHandlers();
 
     tivrel::Desktop& desktop_;
+
+    // The pH alarm (FormAlarm.cpp) and ends that pass the close by (FormEnds.cpp).
+public:
+    void WatchAlarm();
+    void keepExitRecord();
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    tivrel::AlarmWatch alarmWatch_;
+    QString alarmPort_; // the port whose frames the alarm watch has seen
+    tivrel::ExitRecord exitRecord_{LogFileName, LogClosed};
 };

@@ -1,5 +1,6 @@
 #include "app/AppTexts.h"
 #include "app/Desktop.h"
+#include "app/GracefulEnd.h"
 #include "app/TivrelMainForm.h"
 #include "platform/DateText.h"
 #include "resources/Pictures.h"
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QPixmap::fromImage(tivrel::pictures::programIcon()));
     tivrel::Desktop desktop;
     TForm1 form(desktop);
+    // SIGTERM, SIGHUP, SIGINT and a logout close the window as its close button does.
+    tivrel::GracefulEnd gracefulEnd(form);
     form.show();
     return QApplication::exec();
 }

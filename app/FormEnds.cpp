@@ -1,0 +1,22 @@
+// The window's part in ends that do not come from its close button: what an exit() that passes
+// the close by still needs to know.
+#include "app/TivrelMainForm.h"
+#include "app/WindowState.h"
+
+#include <QLineEdit>
+
+void TForm1::keepExitRecord() {
+    // The same lines the close writes, taken whenever the place or the port changes.
+    exitRecord_.setStateLines(tivrel::stateFileLines(Edit1->text().toLatin1().toStdString(), pos(),
+                                                     frameGeometry().size()));
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    keepExitRecord();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    keepExitRecord();
+}

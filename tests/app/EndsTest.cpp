@@ -1,0 +1,142 @@
+// Ends that do not come from the window's close button: termination signals, which close the
+// window through the event loop, and an exit() that passes the close by, which the exit
+// record finishes.
+#include "app/ExitRecord.h"
+#include "app/GracefulEnd.h"
+#include "app/TerminationSignals.h"
+#include "tests/app/WindowFixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tivrel::test {
+namespace {
+
+struct SignalCase {
+    int number;
+    const char* name;
+};
+
+const SignalCase kEndSignals[] = {{SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGINT, "SIGINT"}};
+
+void PrintTo(const SignalCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class EndSignal : public WindowFixture, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(EndSignal, ReachesTheEventLoopOnceAsItsNumber) {
+    TerminationSignals watched;
+    QSignalSpy requested(&watched, &TerminationSignals::requested);
+    ASSERT_EQ(std::raise(GetParam().number), 0);
+    ASSERT_TRUE(waitFor([&] { return requested.size() == 1; }, 10000));
+    EXPECT_EQ(requested[0][0].toInt(), GetParam().number);
+}
+
+TEST_P(EndSignal, ClosesTheWindowWhichWritesItsStateFile) {
+    writeState("COM7\r\n60\r\n70\r\n345\r\n620\r\n");
+    TForm1& window = create();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.move(90, 80);
+    std::filesystem::remove(statePath());
+    GracefulEnd end(window);
+
+    ASSERT_EQ(std::raise(GetParam().number), 0);
+    ASSERT_TRUE(waitFor([&] { return !window.isVisible(); }, 10000));
+    const QSize outer = window.frameGeometry().size();
+    EXPECT_EQ(readState(), "COM7\r\n90\r\n80\r\n" + std::to_string(outer.width()) + "\r\n" +
+                               std::to_string(outer.height()) + "\r\n");
+    EXPECT_TRUE(desktop.errors.isEmpty());
+}
+
+// A close held up (by a box waiting for an answer) must never keep the program alive against a
+// second request: the second signal ends it the way the signal would without the program.
+TEST_P(EndSignal, ASecondOneEndsTheProgramAtOnce) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TerminationSignals watched;
+        std::raise(GetParam().number); // taken, waiting for an event loop that never comes
+        std::raise(GetParam().number);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), GetParam().number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, ::testing::ValuesIn(kEndSignals),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+class ExitRecordFiles : public WindowFixture {
+protected:
+    std::string pathOf(const char* name) const {
+        return pathIn(QString::fromUtf8(name)).toStdString();
+    }
+    static void makeFile(const std::string& path, const char* content) {
+        std::ofstream(path, std::ios::binary) << content;
+    }
+    static std::string contentOf(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), {}};
+    }
+    std::vector<std::string> csvFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folderPath()))
+            if (entry.path().extension() == ".csv")
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+};
+
+TEST_F(ExitRecordFiles, WritesTheStateFileAndGivesAnOpenLogItsEndName) {
+    setDateTimeFormats({"%d-%m-%y", "%H:%M:%S"});
+    std::string logName = pathOf("14-03-26 {031205}.csv");
+    bool logClosed = false;
+    makeFile(logName, "Time;PH\r\n03:12:05;7,05\r\n");
+    ExitRecord record(logName, logClosed);
+    record.setStateLines({"/dev/ttyUSB0", "90", "80", "345", "620"});
+
+    record.finishNow();
+
+    EXPECT_EQ(readState(), "/dev/ttyUSB0\r\n90\r\n80\r\n345\r\n620\r\n");
+    const std::vector<std::string> logs = csvFiles();
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_TRUE(logs[0].starts_with("14-03-26 {031205}    ")) << logs[0];
+    EXPECT_TRUE(logs[0].ends_with("}.csv")) << logs[0];
+    EXPECT_EQ(contentOf(folderPath() + "/" + logs[0]), "Time;PH\r\n03:12:05;7,05\r\n");
+}
+
+TEST_F(ExitRecordFiles, LeavesAFinishedLogAndUnknownStateAlone) {
+    std::string logName = pathOf("14-03-26 {031205}    14-03-26 {041000}.csv");
+    bool logClosed = true;
+    makeFile(logName, "Time;PH\r\n");
+    ExitRecord record(logName, logClosed);
+
+    record.finishNow();
+
+    EXPECT_EQ(readState(), "<missing>");
+    EXPECT_EQ(csvFiles(), std::vector<std::string>{"14-03-26 {031205}    14-03-26 {041000}.csv"});
+}
+
+TEST_F(ExitRecordFiles, GoesOnPastALogThatIsGoneAndAFolderItCannotWrite) {
+    std::string logName = pathOf("gone {031205}.csv");
+    bool logClosed = false;
+    std::filesystem::create_directory(statePath()); // tivrel7.ini cannot be a file here
+    ExitRecord record(logName, logClosed);
+    record.setStateLines({"COM1", "1", "2", "345", "620"});
+
+    record.finishNow(); // nothing thrown: there is nobody left to tell
+
+    EXPECT_TRUE(csvFiles().empty());
+}
+
+} // namespace
+} // namespace tivrel::test
