@@ -94,7 +94,8 @@ void TForm1::HandleValidFrame() {
     WatchAlarm();
     ShowFrame();
     FieldsFromFrame();
-    LogFrame();
+    // A log that cannot be written is told and its rows wait; the frame stays valid.
+    RunLogStep([this] { LogFrame(); });
     LastFrameMinute = ClockMinute;
 }
 

@@ -434,7 +434,8 @@ void TForm1::FormClose() {
             FinishLog();
         } catch (const tivrel::AppError& error) {
             // The file stays on disk under the name it has; the user is told once, and the
-            // window closes all the same.
+            // window closes all the same. Rows it could not take are kept in the state folder.
+            SaveLogRowsAside(error.what());
             LogClosed = true;
             showError(error.what());
         }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "app/ExitRecord.h"
+#include "app/LogNotices.h"
 #include "link/AlarmWatch.h"
 #include "link/Frame.h"
 #include "link/ReceiveBuffer.h"
 #include "link/Reception.h"
+#include "log/CsvLog.h"
 #include "settings/SettingsFields.h"
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QCheckBox;
@@ -67,6 +70,15 @@ public:
     void SetFactorySpinEdits(); // FormReception.cpp
     void LogFrame();            // FormLog.cpp
     void FinishLog();           // FormLog.cpp
+
+    // A log that cannot be written (FormLog.cpp): its rows wait in LogBacklog and are retried
+    // by LogRetryTimer; the user is told by notices and by Image6 drawn in red meanwhile.
+    void RunLogStep(const std::function<void()>& step);
+    void LogRetryTimerTimer();
+    void SaveLogRowsAside(const std::string& failure);
+    void ShowLogMark(bool failing);
+    tivrel::LogBacklog LogBacklog;
+    QTimer* LogRetryTimer = nullptr;
 
     // Controls of the window itself.
     QLabel* Image3 = nullptr;
@@ -176,6 +188,8 @@ private:
     void connectHandlers();
 
     tivrel::Desktop& desktop_;
+    tivrel::LogNotices logNotices_; // FormLog.cpp
+    bool logMarked_ = false;        // FormLog.cpp
 
     // The pH alarm (FormAlarm.cpp) and ends that pass the close by (FormEnds.cpp).
 public:

@@ -2,6 +2,7 @@
 
 #include "link/Frame.h"
 #include "log/LogFiles.h"
+#include "log/RowQueue.h"
 #include "platform/DateText.h"
 
 #include <cstdint>
@@ -13,10 +14,21 @@
 // reach it through references, so that whatever a step changed before a failure stays changed.
 namespace tivrel {
 
+// What an open log carries from frame to frame besides the three variables below: the rows that
+// could not be written yet and what its file is made from.
+struct LogBacklog {
+    RowQueue rows;         // not on disk yet, oldest first
+    std::tm start{};       // the log's start moment; its name is made from it
+    std::string folder;    // the working folder at the start, once it could be read
+    bool fileMade = false; // this run made the file under its start name
+    bool remade = false;   // the file had vanished and was made again; the window tells of it
+};
+
 struct LogState {
     std::string& fileName;  // the start name while the log is open, the end name once finished
     bool& closed;           // false while a log file waits to be finished
     std::int32_t& rowCount; // 1: the next valid frame handled with the box ticked starts a file
+    LogBacklog& backlog;
 };
 
 // What the log reads around it: the clock, the date and time formats and the file system.
@@ -34,17 +46,30 @@ struct LoggedFrame {
     Frame& frame;                       // line 0's comma is restored in it
 };
 
-// The log step for one valid frame. Ticked: the first frame of a log creates the file with the
+// The log step for one valid frame. Ticked: the first frame of a log makes its file with the
 // header and a first row ("hh:nn:ss"); later frames add an "hh:nn" row when the clock minute
 // differs from the previous frame's; the row count rises. Unticked: an open log is finished
-// and the row count goes back to 1. A failing file operation throws InOutError and stops the
-// step there (the row count keeps its value).
+// and the row count goes back to 1.
+//
+// A row is queued before it is written, so a failing file operation loses nothing: it throws
+// InOutError with every row still queued, in order, and the row count risen as for any frame.
+// The queued rows go to disk with the next row or writePendingRows(). The start's name is made
+// once: a start that fails leaves no file and is made again under the same name, unless a file
+// this run did not make has taken that name, when it takes the next second's. A file that has
+// vanished is made again under its start name, with the header, before the rows that wait.
 void logFrame(const LogState& state, const LoggedFrame& input, const LogSurroundings& around);
 
-// Gives the log file its end name. When the file is no longer on disk (its creation failed, or
-// it was removed), the log is given up: it counts as finished, the next ticked frame starts a
-// new one, and "File not found" is thrown so that the close can tell the user. A failing
-// rename throws and leaves the log open under its start name, so a later stop can try again.
+// Writes the rows that wait, if any; throws as logFrame does when they still cannot be written.
+void writePendingRows(const LogState& state, const LogSurroundings& around);
+
+// Gives the log file its end name, after writing the rows that wait (a failure there throws and
+// leaves the log open, rows and all). When the file is no longer on disk and nothing waits, the
+// log is given up: it counts as finished, the next ticked frame starts a new one, and "File not
+// found" is thrown so that the close can tell the user. A failing rename throws and leaves the
+// log open under its start name, so a later stop can try again.
 void finishLog(const LogState& state, const LogSurroundings& around);
+
+// The log's start name, also while it cannot be made ("<date> {hhnnss}.csv" without a folder).
+std::string logStartFileName(const LogState& state, const LogSurroundings& around);
 
 } // namespace tivrel

@@ -17,13 +17,12 @@ std::string TextFileSystem::currentFolder() {
     return currentDirectory();
 }
 
-void TextFileSystem::createWithLines(const std::string& path,
-                                     const std::vector<std::string>& lines) {
-    writeTextLines(path, lines);
+bool TextFileSystem::createNew(const std::string& path, const std::vector<std::string>& lines) {
+    return createNewTextFile(path, lines);
 }
 
-void TextFileSystem::appendLine(const std::string& path, const std::string& line) {
-    appendTextLine(path, line);
+void TextFileSystem::appendLines(const std::string& path, const std::vector<std::string>& lines) {
+    appendTextLines(path, lines);
 }
 
 void TextFileSystem::rename(const std::string& from, const std::string& to) {

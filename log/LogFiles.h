@@ -12,11 +12,12 @@ public:
     virtual ~LogFileSystem() = default;
     // The process's working folder at this moment.
     virtual std::string currentFolder() = 0;
-    // Creates the file (replacing one of that name) with the lines, on disk when it returns.
-    virtual void createWithLines(const std::string& path,
-                                 const std::vector<std::string>& lines) = 0;
-    // Appends a line to an existing file, on disk when it returns.
-    virtual void appendLine(const std::string& path, const std::string& line) = 0;
+    // Creates the file with the lines, on disk when it returns, only when no file has that
+    // name: false, touching nothing, when one has. A create that fails leaves no file.
+    virtual bool createNew(const std::string& path, const std::vector<std::string>& lines) = 0;
+    // Appends lines to an existing file, all or none, on disk when it returns; half a line at
+    // the file's end (a write cut short) is cut away first.
+    virtual void appendLines(const std::string& path, const std::vector<std::string>& lines) = 0;
     // Renames a closed file; fails when the new name exists.
     virtual void rename(const std::string& from, const std::string& to) = 0;
     virtual bool exists(const std::string& path) = 0;
@@ -27,8 +28,8 @@ public:
 class TextFileSystem : public LogFileSystem {
 public:
     std::string currentFolder() override;
-    void createWithLines(const std::string& path, const std::vector<std::string>& lines) override;
-    void appendLine(const std::string& path, const std::string& line) override;
+    bool createNew(const std::string& path, const std::vector<std::string>& lines) override;
+    void appendLines(const std::string& path, const std::vector<std::string>& lines) override;
     void rename(const std::string& from, const std::string& to) override;
     bool exists(const std::string& path) override;
 };

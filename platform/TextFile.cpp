@@ -106,6 +106,36 @@ public:
         }
     }
 
+    // Where the file's last complete line ends: just after its last LF, or 0 when it has none.
+    off_t endOfLastLine() {
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0)
+            fail(errno, path_);
+        char chunk[4096];
+        off_t end = info.st_size;
+        while (end > 0) {
+            const off_t from = end > off_t{sizeof chunk} ? end - off_t{sizeof chunk} : 0;
+            const auto want = static_cast<std::size_t>(end - from);
+            ssize_t got;
+            do
+                got = ::pread(fd_, chunk, want, from);
+            while (got < 0 && errno == EINTR);
+            if (got < 0)
+                fail(errno, path_);
+            for (ssize_t i = got; i > 0; --i)
+                if (chunk[i - 1] == '\n')
+                    return from + i;
+            end = from;
+        }
+        return 0;
+    }
+
+    // Shrinking never needs room, so it works on a full disk too.
+    void cutTo(off_t length) {
+        if (::ftruncate(fd_, length) != 0)
+            fail(errno, path_);
+    }
+
     // Devices and pipes cannot be synchronised (EINVAL, EROFS); what was written to them has
     // gone where it goes, which is all a caller can ask.
     void syncToDisk() {
@@ -190,6 +220,50 @@ void appendTextLine(const std::string& path, const std::string& line) {
     OpenFile file(path, O_WRONLY | O_APPEND);
     file.writeAll(line + std::string(lineEnd));
     file.syncToDisk();
+    file.close();
+}
+
+bool createNewTextFile(const std::string& path, const std::vector<std::string>& lines) {
+    int fd;
+    do
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return false;
+        fail(errno, path);
+    }
+    ::close(fd);
+    try {
+        writeTextLines(path, lines);
+    } catch (const InOutError&) {
+        ::unlink(path.c_str());
+        throw;
+    }
+    return true;
+}
+
+void appendTextLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::string data;
+    for (const std::string& line : lines) {
+        data += line;
+        data += lineEnd;
+    }
+    OpenFile file(path, O_RDWR | O_APPEND);
+    const off_t complete = file.endOfLastLine();
+    file.cutTo(complete);
+    try {
+        file.writeAll(data);
+        file.syncToDisk();
+    } catch (const InOutError&) {
+        // Half a line would glue the next row to it; what made it to disk is cut away again.
+        try {
+            file.cutTo(complete);
+        } catch (const InOutError&) {
+            // the cut before the next write takes care of it
+        }
+        throw;
+    }
     file.close();
 }
 

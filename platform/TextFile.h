@@ -22,6 +22,16 @@ void writeTextLines(const std::string& path, const std::vector<std::string>& lin
 // and CR LF, flushes it to disk and closes the file.
 void appendTextLine(const std::string& path, const std::string& line);
 
+// Creates the file only when no file has that name, and writes the lines, each followed by
+// CR LF, to disk. False, touching nothing, when the name is taken. A failure after the file was
+// made removes it again, so that a failed create never leaves an empty or partial file.
+bool createNewTextFile(const std::string& path, const std::vector<std::string>& lines);
+
+// Appends the lines to an existing file (a missing file is "File not found"), all or none:
+// anything after the file's last line end (half a line left by a write cut short) is cut away
+// first, and a write that fails is cut back again, so the file always ends at a complete line.
+void appendTextLines(const std::string& path, const std::vector<std::string>& lines);
+
 // Renames a closed file; fails with code 5 when the new name already exists, so that nothing
 // is ever overwritten by a rename.
 void renameTextFile(const std::string& from, const std::string& to);

@@ -20,13 +20,13 @@ public:
         failIf(failFolder);
         return real_.currentFolder();
     }
-    void createWithLines(const std::string& path, const std::vector<std::string>& lines) override {
+    bool createNew(const std::string& path, const std::vector<std::string>& lines) override {
         failIf(failCreate);
-        real_.createWithLines(path, lines);
+        return real_.createNew(path, lines);
     }
-    void appendLine(const std::string& path, const std::string& line) override {
+    void appendLines(const std::string& path, const std::vector<std::string>& lines) override {
         failIf(failAppend);
-        real_.appendLine(path, line);
+        real_.appendLines(path, lines);
     }
     void rename(const std::string& from, const std::string& to) override {
         failIf(failRename);

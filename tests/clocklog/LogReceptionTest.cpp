@@ -46,7 +46,7 @@ protected:
     FailingLogFiles files;
 };
 
-TEST_F(LogReception, RowsFollowTheFramesAndAFullDiskIsSilentAndRecovers) {
+TEST_F(LogReception, RowsFollowTheFramesAndAFullDiskIsToldAndLosesNoRow) {
     TForm1& window = createConnected();
     ASSERT_NO_FATAL_FAILURE(sendFirstFrame());
     EXPECT_EQ(logFiles(), (std::map<std::string, std::string>{})) << "logging is not on yet";
@@ -65,17 +65,21 @@ TEST_F(LogReception, RowsFollowTheFramesAndAFullDiskIsSilentAndRecovers) {
     at("2009-03-14 08:16:00");
     files.failAppend = 101;
     send("15,2");
-    EXPECT_FALSE(window.FrameValid);
-    EXPECT_FALSE(window.Reception.lastFailure().empty());
-    EXPECT_EQ(window.LastFrameMinute, "15");
-    EXPECT_TRUE(desktop.errors.isEmpty()) << "failures while receiving are never shown";
+    EXPECT_TRUE(window.FrameValid) << "a row that waits does not make the frame invalid";
+    EXPECT_TRUE(window.Reception.lastFailure().empty());
+    EXPECT_EQ(window.LastFrameMinute, "16");
+    ASSERT_EQ(desktop.notifications.size(), 1) << "told at the failing frame";
+    EXPECT_TRUE(desktop.notifications[0].contains(QStringLiteral("Disk full")));
+    EXPECT_TRUE(desktop.errors.isEmpty()) << "no box while receiving";
     EXPECT_EQ(logFiles(), (std::map<std::string, std::string>{{start, first}}));
 
     files.failAppend.reset();
-    at("2009-03-14 08:16:30");
+    at("2009-03-14 08:17:30");
     send("15,3");
     EXPECT_TRUE(window.FrameValid);
-    EXPECT_EQ(logFiles().at(start), first + "08:16;7,05;6,90;7,10;15,3;7;20;on;off\r\n");
+    EXPECT_EQ(logFiles().at(start), first + "08:16;7,05;6,90;7,10;15,2;7;20;on;off\r\n" +
+                                        "08:17;7,05;6,90;7,10;15,3;7;20;on;off\r\n");
+    EXPECT_EQ(desktop.notifications.size(), 2) << "and told once that it works again";
 
     closeAt("2009-03-14 08:18:00");
     EXPECT_TRUE(desktop.errors.isEmpty());

@@ -63,7 +63,7 @@ TEST_P(LogSequence, LeavesExactlyTheseFiles) {
             untick();
             break;
         case Step::Frame:
-            frameAt(step.at, step.lines); // a failure is silent, as in the receive event
+            frameAt(step.at, step.lines); // a failing log is told by a notice, not here
             break;
         case Step::Close:
             closeAt(step.at);
@@ -127,10 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
                      {tickBox(), untickBox(), closeWindow("2009-03-14 08:20:00")},
                      {{"2009-03-14 {081502}.csv", "kept\r\n"}},
                      {{"2009-03-14 {081502}.csv", "kept\r\n"}}},
+        // A file this run did not make is never replaced: the log takes the next second's name.
         SequenceCase{
-            "AnExistingStartNameIsReplaced",
+            "AnExistingStartNameIsKeptAndTheLogTakesTheNextSecond",
             {tickBox(), frame("2009-03-14 08:15:02"), closeWindow("2009-03-14 08:15:30")},
-            {{"2009-03-14 {081502}    2009-03-14 {081530}.csv", kHeader + "08:15:02" + kFields}},
+            {{"2009-03-14 {081502}.csv", "an older log\r\nwith two lines\r\n"},
+             {"2009-03-14 {081503}    2009-03-14 {081530}.csv", kHeader + "08:15:02" + kFields}},
             {{"2009-03-14 {081502}.csv", "an older log\r\nwith two lines\r\n"}}},
         // The close reports the rename once, keeps the log under its start name and closes.
         SequenceCase{"AnExistingEndNameFailsTheRenameAtTheClose",
@@ -139,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"2009-03-14 {081502}    2009-03-14 {090000}.csv", "other\r\n"}},
                      {{"2009-03-14 {081502}    2009-03-14 {090000}.csv", "other\r\n"}},
                      {QStringLiteral("File access denied")}},
-        // While receiving the failure is silent; the next stop tries again at its own time.
+        // While receiving the failure is a notice; the next stop tries again at its own time.
         SequenceCase{
             "AnExistingEndNameWhileReceivingIsRetriedByTheNextFrame",
             {tickBox(), frame("2009-03-14 08:15:02"), untickBox(), frame("2009-03-14 09:00:00"),
