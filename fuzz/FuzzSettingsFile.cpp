@@ -1,5 +1,4 @@
-// The settings file reader: any file content is read into the fields and the receive buffer,
-// converted the way a load converts it, and refreshed into the frame, without a crash and
+// The settings file reader: any file content is read into the fields, converted the way a load converts it, and refreshed into the frame, without a crash and
 // without a field past the fifteenth; a failure is always the program's own error.
 #include "fuzz/FuzzInputFile.h"
 #include "link/Frame.h"
@@ -25,10 +24,8 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string& path = tivrel::fuzz::inputFile(data, size);
     tivrel::SettingsFields fields;
-    tivrel::ReceiveBuffer buffer;
-    buffer.append("\r\n");
     try {
-        tivrel::loadSettingsFile(path, fields, buffer);
+        tivrel::loadSettingsFile(path, fields);
         if (!fields[0].empty())
             std::abort(); // field 0 does not exist
         Editors editors;
