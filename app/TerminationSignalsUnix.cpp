@@ -18,6 +18,7 @@ constexpr std::array kEndSignals = {SIGTERM, SIGHUP, SIGINT};
 
 int pipeEnds[2] = {-1, -1};
 volatile std::sig_atomic_t requestTaken = 0;
+bool handled[NSIG] = {}; // the signals given to our handler, to be given back at the end
 
 extern "C" void onEndSignal(int number) {
     if (requestTaken) {
@@ -34,13 +35,17 @@ extern "C" void onEndSignal(int number) {
     errno = savedErrno;
 }
 
-void setHandler(void (*handler)(int)) {
+void setHandler(int number, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int number : kEndSignals)
-        sigaction(number, &action, nullptr);
+    sigaction(number, &action, nullptr);
+}
+
+bool ignoredAtStart(int number) {
+    struct sigaction present {};
+    return sigaction(number, nullptr, &present) == 0 && present.sa_handler == SIG_IGN;
 }
 
 } // namespace
@@ -51,13 +56,20 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     requestTaken = 0;
     notifier_ = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::takeRequest);
-    setHandler(onEndSignal);
+    for (const int number : kEndSignals) {
+        // A signal ignored by whoever started us stays ignored: `nohup` means what it says.
+        handled[number] = !ignoredAtStart(number);
+        if (handled[number])
+            setHandler(number, onEndSignal);
+    }
 }
 
 TerminationSignals::~TerminationSignals() {
     if (!notifier_)
         return;
-    setHandler(SIG_DFL);
+    for (const int number : kEndSignals)
+        if (handled[number])
+            setHandler(number, SIG_DFL);
     delete notifier_;
     for (int& end : pipeEnds) {
         ::close(end);

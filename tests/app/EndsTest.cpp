@@ -72,6 +72,23 @@ TEST_P(EndSignal, ASecondOneEndsTheProgramAtOnce) {
     EXPECT_EQ(WTERMSIG(status), GetParam().number);
 }
 
+// Started under `nohup` (or anything else that ignores a signal), the program leaves it ignored.
+TEST_P(EndSignal, IgnoredAtStartStaysIgnored) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(GetParam().number, SIG_IGN);
+        TerminationSignals watched;
+        std::raise(GetParam().number);
+        std::raise(GetParam().number);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, ::testing::ValuesIn(kEndSignals),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 

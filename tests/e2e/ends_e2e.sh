@@ -39,7 +39,12 @@ wait_for_end() {
 start_xvfb || fail "Xvfb did not start"
 start_simulator "$sim" "$work/ttyTivrel7" --interval-ms 300 --seed 5 || fail "the simulator made no link"
 left=40 top=50
-start_program "$tivrel7" "$work" "$work/ttyTivrel7" "$left" "$top" || fail "no window appeared"
+# As from a terminal or a session: the signals at their defaults, whatever this shell left
+# ignored for the commands it starts in the background (a program keeps an ignored signal
+# ignored, as `nohup` expects).
+printf '#!/bin/sh\nexec env --default-signal=TERM,HUP,INT "%s"\n' "$tivrel7" >"$work/tivrel7-as-started"
+chmod +x "$work/tivrel7-as-started"
+start_program "$work/tivrel7-as-started" "$work" "$work/ttyTivrel7" "$left" "$top" || fail "no window appeared"
 click_at "$left" "$top" $SWITCH_AT
 sleep 1
 click_at "$left" "$top" $CHECK_BOX_AT
