@@ -108,16 +108,19 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-SerialEnd::SerialEnd(const std::string& path) {
-    fd_ = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0)
-        return;
+int openRawSerial(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
     termios tio{};
-    tcgetattr(fd_, &tio);
+    tcgetattr(fd, &tio);
     cfmakeraw(&tio);
     cfsetspeed(&tio, B19200);
-    tcsetattr(fd_, TCSANOW, &tio);
+    tcsetattr(fd, TCSANOW, &tio);
+    return fd;
 }
+
+SerialEnd::SerialEnd(const std::string& path) : fd_(openRawSerial(path)) {}
 
 SerialEnd::~SerialEnd() {
     if (fd_ >= 0)

@@ -42,6 +42,10 @@ private:
     std::string path_;
 };
 
+// Opens the linked device as the program's end of the line: raw, 19200 bit/s, not blocking.
+// Returns the descriptor, or -1 when it cannot be opened.
+int openRawSerial(const std::string& path);
+
 // The program's side of the serial link: the linked device opened as a raw serial port.
 class SerialEnd {
 public:

@@ -1,5 +1,7 @@
 #include "TimedReader.h"
 
+#include "SimProcess.h"
+
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -15,16 +17,7 @@ std::int64_t monotonicNanos() {
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-TimedReader::TimedReader(const std::string& path) {
-    fd_ = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0)
-        return;
-    termios tio{};
-    tcgetattr(fd_, &tio);
-    cfmakeraw(&tio);
-    cfsetspeed(&tio, B19200);
-    tcsetattr(fd_, TCSANOW, &tio);
-}
+TimedReader::TimedReader(const std::string& path) : fd_(openRawSerial(path)) {}
 
 TimedReader::~TimedReader() {
     if (fd_ >= 0)
