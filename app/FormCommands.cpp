@@ -5,6 +5,7 @@
 #include "link/CommandStream.h"
 #include "platform/AppError.h"
 #include "platform/ComPort.h"
+#include "settings/SettingsRefusal.h"
 
 #include <QToolButton>
 
@@ -24,6 +25,8 @@ void writeRepeated(tivrel::ComPort& port, std::string_view element) {
 } // namespace
 
 void TForm1::SpeedButton3Click() {
+    if (SettingsRefused(tivrel::SettingsDestination::Device))
+        return;
     bool commitCoverShown = false;
     try {
         SettingsFields[9] = "0";

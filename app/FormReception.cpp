@@ -1,6 +1,7 @@
 // The receive event and the settings steps of the main window: frames from the device to the
 // readings and the settings fields, and the settings between spin edits, fields and frame.
 #include "app/ClickLabel.h"
+#include "app/Desktop.h"
 #include "app/TivrelMainForm.h"
 #include "link/ShowFrame.h"
 #include "platform/AppError.h"
@@ -8,9 +9,12 @@
 #include "platform/SpinEdit.h"
 #include "settings/Conversions.h"
 #include "settings/FactoryValues.h"
+#include "settings/SettingsRefusal.h"
 #include "settings/SpinEditSettings.h"
 
 #include <QLabel>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -114,6 +118,14 @@ void TForm1::SpeedButton4Click() {
 void TForm1::ShowFrame() {
     WindowReadings readings(*this);
     tivrel::showFrame(LastFrame, readings);
+}
+
+bool TForm1::SettingsRefused(tivrel::SettingsDestination destination) {
+    auto editors = spinEditsOf(*this);
+    const std::optional<std::string> refusal = tivrel::settingsRefusal(editors, destination);
+    if (refusal)
+        desktop_.showError(QString::fromUtf8(*refusal), this);
+    return refusal.has_value();
 }
 
 void TForm1::FieldsFromSpinEdits() {

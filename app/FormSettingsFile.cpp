@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/TextFile.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsRefusal.h"
 
 #include <QFile>
 #include <optional>
@@ -52,6 +53,9 @@ std::optional<QString> runSettingsDialog(TForm1& form, tivrel::Desktop& desktop,
 } // namespace
 
 void TForm1::SpeedButton2Click() {
+    // Refused before the dialog: the user is not asked for a file that would not be written.
+    if (SettingsRefused(tivrel::SettingsDestination::File))
+        return;
     try {
         const std::optional<QString> chosen = runSettingsDialog(*this, desktop_, kSaveDialog1);
         if (!chosen)

@@ -25,6 +25,7 @@ namespace tivrel {
 class ClickLabel;
 class ComPort;
 class Desktop;
+enum class SettingsDestination;
 class SpinEdit;
 class Switch;
 } // namespace tivrel
@@ -68,6 +69,9 @@ public:
     void SpinEditsFromFrame();  // FormReception.cpp
     void RefreshLastFrame();    // FormReception.cpp
     void SetFactorySpinEdits(); // FormReception.cpp
+    // FormReception.cpp: true, after telling the user why, when the spin edits hold settings
+    // that must not go to the device or a file (a text that is no number, an inverted range).
+    bool SettingsRefused(tivrel::SettingsDestination destination);
     void LogFrame();            // FormLog.cpp
     void FinishLog();           // FormLog.cpp
 

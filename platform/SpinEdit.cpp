@@ -4,6 +4,7 @@
 #include "platform/NumberText.h"
 
 #include <QLineEdit>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -49,6 +50,16 @@ std::string formatSpinValue(double value, bool twoDecimals) {
     return text;
 }
 
+std::optional<double> readSpinText(std::string_view text) {
+    std::string withComma(text);
+    std::replace(withComma.begin(), withComma.end(), '.', ',');
+    try {
+        return strToFloat(withComma);
+    } catch (const ConvertError&) {
+        return std::nullopt;
+    }
+}
+
 SpinEdit::SpinEdit(Kind kind, double minimum, double maximum, double step, double start,
                    QWidget* parent)
     : QAbstractSpinBox(parent), kind_(kind), minimum_(minimum), maximum_(maximum), step_(step) {
@@ -58,11 +69,11 @@ SpinEdit::SpinEdit(Kind kind, double minimum, double maximum, double step, doubl
 }
 
 double SpinEdit::value() const {
-    try {
-        return strToFloat(lineEdit()->text().toStdString());
-    } catch (const ConvertError&) {
-        return minimum_;
-    }
+    return readSpinText(lineEdit()->text().toStdString()).value_or(shown_);
+}
+
+bool SpinEdit::holdsNumber() const {
+    return readSpinText(lineEdit()->text().toStdString()).has_value();
 }
 
 double SpinEdit::limit(double value) const {
@@ -74,8 +85,9 @@ double SpinEdit::limit(double value) const {
 }
 
 void SpinEdit::setValue(double value) {
-    const QString text =
-        QString::fromStdString(formatSpinValue(limit(value), kind_ == Kind::TwoDecimals));
+    const std::string shownText = formatSpinValue(limit(value), kind_ == Kind::TwoDecimals);
+    shown_ = readSpinText(shownText).value_or(minimum_);
+    const QString text = QString::fromStdString(shownText);
     if (lineEdit()->text() != text)
         lineEdit()->setText(text);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAbstractSpinBox>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tivrel {
 
@@ -9,9 +11,14 @@ namespace tivrel {
 // from zero (6,125 shows 6,13), or a whole number with a half rounded to even (2,5 shows 2).
 std::string formatSpinValue(double value, bool twoDecimals);
 
+// The number a spin edit's text shows, with "." read as the decimal comma too ("6.90" is 6,90,
+// as a keypad or an English keyboard types it); nothing when the text is no number.
+std::optional<double> readSpinText(std::string_view text);
+
 // A number field with up and down buttons that the user may type anything into. Reading the
-// value parses the text as it stands (unreadable text reads as the minimum); setting a value
-// limits it to the range and shows it. Leaving the field limits and re-shows what was typed.
+// value parses the text as it stands; setting a value limits it to the range and shows it.
+// Leaving the field limits and re-shows what was typed, and a text that is no number gives way
+// to the last value shown: a slip of the finger must never become the range's minimum.
 class SpinEdit : public QAbstractSpinBox {
     Q_OBJECT
 public:
@@ -20,7 +27,10 @@ public:
     SpinEdit(Kind kind, double minimum, double maximum, double step, double start,
              QWidget* parent = nullptr);
 
+    // The typed number, or the last value shown while the text is no number.
     double value() const;
+    // False while the text is no number: what the field holds then cannot be sent or saved.
+    bool holdsNumber() const;
     void setValue(double value);
     // The value limited to the range and rounded to the field's decimals; the field then shows
     // it. What the device and the settings files get is always a value the field can hold.
@@ -45,6 +55,7 @@ private:
     double minimum_;
     double maximum_;
     double step_;
+    double shown_ = 0; // the last value the field showed
 };
 
 } // namespace tivrel

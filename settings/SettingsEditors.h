@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace tivrel {
 
 // The six device settings, each edited in a spin edit of the main window.
@@ -13,6 +16,9 @@ public:
     virtual double value(Setting setting) = 0;
     // Limited to the editor's range and shown by it.
     virtual void setValue(Setting setting, double value) = 0;
+    // The text the user left in the editor while it is no number; nothing while it holds one.
+    // Editors that can hold only numbers keep this.
+    virtual std::optional<std::string> textThatIsNoNumber(Setting) { return std::nullopt; }
 };
 
 } // namespace tivrel

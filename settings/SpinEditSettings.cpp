@@ -33,4 +33,11 @@ void SpinEditSettings::setValue(Setting setting, double value) {
     editorFor(setting)->setValue(value);
 }
 
+std::optional<std::string> SpinEditSettings::textThatIsNoNumber(Setting setting) {
+    const SpinEdit* editor = editorFor(setting);
+    if (editor->holdsNumber())
+        return std::nullopt;
+    return editor->text().toStdString();
+}
+
 } // namespace tivrel

@@ -15,6 +15,7 @@ public:
 
     double value(Setting setting) override;
     void setValue(Setting setting, double value) override;
+    std::optional<std::string> textThatIsNoNumber(Setting setting) override;
 
 private:
     SpinEdit* editorFor(Setting setting) const;

@@ -157,10 +157,10 @@ const StreamCase kStreamCases[] = {
      {"6,999", "7,125", "0,555", "4,5", "99,5", "10,4"},
      "100010007013007000056004000000",
      {"7,00", "7,13", "0,56", "4", "100", "10"}},
-    {"UnreadableTextGivesTheMinimum",
-     {"", "abc", "", "", "x", ""},
-     "000000004010004000000000000000",
-     {"4,00", "4,10", "0,00", "0", "0", "0"}},
+    {"PointsAreDecimalSeparators",
+     {"6.05", "7.5", "0.9", "5", "5", "25"},
+     "005025007050006005090005000000",
+     {"6,05", "7,50", "0,90", "5", "5", "25"}},
 };
 
 class SendStream : public Send, public ::testing::WithParamInterface<StreamCase> {};
@@ -185,15 +185,15 @@ INSTANTIATE_TEST_SUITE_P(Values, SendStream, ::testing::ValuesIn(kStreamCases),
 TEST_F(Send, TypedNineFiftyAndSixNineNineNineAreLimitedInTheFields) {
     desktop.realPauses = false;
     TForm1& window = connected();
-    type(window.RxSpinEdit7, QStringLiteral("9,50"));
-    type(window.RxSpinEdit8, QStringLiteral("6,999"));
+    type(window.RxSpinEdit7, QStringLiteral("6,999"));
+    type(window.RxSpinEdit8, QStringLiteral("9,50"));
     sendAndRead();
-    EXPECT_EQ(window.SettingsFields[5], "8");
-    EXPECT_EQ(window.SettingsFields[6], "70");
-    EXPECT_EQ(window.SettingsFields[3], "7");
-    EXPECT_EQ(window.SettingsFields[4], "0");
-    EXPECT_EQ(window.LastFrame[1], "8,70");
-    EXPECT_EQ(window.LastFrame[2], "7,00");
+    EXPECT_EQ(window.SettingsFields[5], "7");
+    EXPECT_EQ(window.SettingsFields[6], "0");
+    EXPECT_EQ(window.SettingsFields[3], "8");
+    EXPECT_EQ(window.SettingsFields[4], "80");
+    EXPECT_EQ(window.LastFrame[1], "7,00");
+    EXPECT_EQ(window.LastFrame[2], "8,80");
 }
 
 TEST_F(Send, TheCoverLiesOverTheSendButtonOnlyWhileTheCommitIsDue) {

@@ -43,9 +43,8 @@ struct TypedCase {
 // before it is converted, and the spin edit then shows it.
 TEST_F(SpinEditSettingsTest, SendsTheLimitedValueOfATypedPhText) {
     const TypedCase cases[] = {
-        {"6,999", "7", "0", "7,00"}, {"9,50", "8", "70", "8,70"}, {"3", "4", "0", "4,00"},
-        {"", "4", "0", "4,00"},      {"abc", "4", "0", "4,00"},   {"6,125", "6", "13", "6,13"},
-        {"6,05", "6", "5", "6,05"},
+        {"6,999", "7", "0", "7,00"},  {"9,50", "8", "70", "8,70"}, {"3", "4", "0", "4,00"},
+        {"6,125", "6", "13", "6,13"}, {"6,05", "6", "5", "6,05"},  {"6.5", "6", "50", "6,50"},
     };
     for (const TypedCase& c : cases) {
         type(phMinimum, c.typed);
@@ -57,18 +56,32 @@ TEST_F(SpinEditSettingsTest, SendsTheLimitedValueOfATypedPhText) {
     }
 }
 
+// Send and save refuse such a text before they convert; were one converted, it would never be
+// the range's minimum, only the value the spin edit showed last.
+TEST_F(SpinEditSettingsTest, ATextThatIsNoNumberConvertsAsTheLastValueShown) {
+    editors.setValue(Setting::PhMinimum, 6.05);
+    type(phMinimum, "6..5");
+    EXPECT_EQ(editors.textThatIsNoNumber(Setting::PhMinimum), "6..5");
+    SettingsFields fields;
+    fieldsFromSpinEdits(editors, fields);
+    EXPECT_EQ(fields[5], "6");
+    EXPECT_EQ(fields[6], "5");
+    EXPECT_EQ(shown(phMinimum), "6,05");
+    EXPECT_EQ(editors.textThatIsNoNumber(Setting::PhMinimum), std::nullopt);
+}
+
 TEST_F(SpinEditSettingsTest, SendsTheLimitedValueOfTypedWholeNumbersAndMargins) {
-    type(kh, "");
+    type(kh, "7.5");
     type(brightness, "150");
     type(contrast, "12,5");
     type(margin, "3");
     SettingsFields fields;
     fieldsFromSpinEdits(editors, fields);
-    EXPECT_EQ(fields[8], "0");
+    EXPECT_EQ(fields[8], "8"); // a half rounds to the even number
     EXPECT_EQ(fields[1], "100");
     EXPECT_EQ(fields[2], "12"); // a half rounds to the even number
     EXPECT_EQ(fields[7], "250");
-    EXPECT_EQ(shown(kh), "0");
+    EXPECT_EQ(shown(kh), "8");
     EXPECT_EQ(shown(brightness), "100");
     EXPECT_EQ(shown(contrast), "12");
     EXPECT_EQ(shown(margin), "2,50");

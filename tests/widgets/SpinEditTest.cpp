@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 using tivrel::SpinEdit;
 
@@ -64,12 +65,39 @@ TEST_F(SpinEditField, TypedTextIsReadAsItStands) {
     EXPECT_DOUBLE_EQ(phMinimum.value(), 9.5);
     type(phMinimum, QStringLiteral("6,999"));
     EXPECT_DOUBLE_EQ(phMinimum.value(), 6.999);
-    type(phMinimum, QStringLiteral("abc"));
-    EXPECT_DOUBLE_EQ(phMinimum.value(), 4.0); // unreadable text reads as the minimum
-    type(phMinimum, QString());
-    EXPECT_DOUBLE_EQ(phMinimum.value(), 4.0);
-    type(kh, QString());
-    EXPECT_DOUBLE_EQ(kh.value(), 0.0);
+}
+
+struct TypedCase {
+    const char* typed;
+    std::optional<double> number; // nothing: the text is no number
+};
+
+// A point reads as the decimal comma, as a keypad or an English keyboard types it; a text that
+// is still no number is told apart, so that it never passes for the range's minimum.
+TEST_F(SpinEditField, ReadsAPointOrACommaAsTheDecimalSeparator) {
+    const TypedCase cases[] = {
+        {"6.90", 6.9},
+        {"6,90", 6.9},
+        {"7.", 7.0},
+        {".5", 0.5},
+        {" 6.05 ", 6.05},
+        {"-1.5", -1.5},
+        {"6.9e0", 6.9},
+        {"6..90", std::nullopt},
+        {"6,9.0", std::nullopt},
+        {"6.9.0", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {".", std::nullopt},
+        {"6 90", std::nullopt},
+    };
+    for (const TypedCase& c : cases) {
+        type(phMinimum, QString::fromUtf8(c.typed));
+        EXPECT_EQ(tivrel::readSpinText(c.typed), c.number) << '"' << c.typed << '"';
+        EXPECT_EQ(phMinimum.holdsNumber(), c.number.has_value()) << '"' << c.typed << '"';
+        // A text that is no number reads as the value the field showed last, 6,90 here.
+        EXPECT_DOUBLE_EQ(phMinimum.value(), c.number.value_or(6.9)) << '"' << c.typed << '"';
+    }
 }
 
 TEST_F(SpinEditField, LimitedValueRoundsAndLimitsWhatWasTyped) {
@@ -81,18 +109,74 @@ TEST_F(SpinEditField, LimitedValueRoundsAndLimitsWhatWasTyped) {
     EXPECT_EQ(shown(phMinimum), QStringLiteral("7,00"));
 }
 
-TEST_F(SpinEditField, LosingTheFocusLimitsTheText) {
+// A window with a spin edit and another field to move the focus to, as the user does it.
+class SpinEditTyping : public ::testing::Test {
+protected:
+    void SetUp() override {
+        other->move(0, 40);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    // Clicks into the field, deletes what it shows and types anew.
+    void typeInto(const QString& text) {
+        spin->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(spin->hasFocus());
+        QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(spin, Qt::Key_Delete);
+        QTest::keyClicks(spin, text);
+    }
+    void leave() {
+        other->setFocus(Qt::TabFocusReason);
+        ASSERT_FALSE(spin->hasFocus());
+    }
+    QString shown() const { return spin->findChild<QLineEdit*>()->text(); }
+
     QWidget window;
-    auto* spin = new SpinEdit(SpinEdit::Kind::TwoDecimals, 4.0, 8.7, 0.01, 6.9, &window);
-    auto* other = new QLineEdit(&window);
-    other->move(0, 40);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    spin->setFocus();
-    spin->findChild<QLineEdit*>()->setText(QStringLiteral("9,50"));
-    other->setFocus();
-    QTest::qWait(20);
-    EXPECT_EQ(spin->findChild<QLineEdit*>()->text(), QStringLiteral("8,70"));
+    SpinEdit* spin = new SpinEdit(SpinEdit::Kind::TwoDecimals, 4.0, 8.7, 0.01, 6.9, &window);
+    QLineEdit* other = new QLineEdit(&window);
+};
+
+struct LeaveCase {
+    const char* name;
+    const char* typed;
+    const char* shownAfter;
+};
+
+TEST_F(SpinEditTyping, LeavingTheFieldShowsWhatWasTypedLimitedOrTheLastValueShown) {
+    const LeaveCase cases[] = {
+        {"point", "6.95", "6,95"},
+        {"comma", "7,05", "7,05"},
+        {"above the range", "9.5", "8,70"},
+        {"below the range", "3,5", "4,00"},
+        {"more decimals", "6.125", "6,13"},
+        // Not the minimum: the field goes back to what it showed before, 6,13.
+        {"two points", "6..90", "6,13"},
+        {"letters", "abc", "6,13"},
+        {"nothing", "", "6,13"},
+    };
+    for (const LeaveCase& c : cases) {
+        typeInto(QString::fromUtf8(c.typed));
+        EXPECT_EQ(shown(), QString::fromUtf8(c.typed)) << c.name;
+        leave();
+        EXPECT_EQ(shown(), QString::fromUtf8(c.shownAfter)) << c.name;
+    }
+}
+
+TEST_F(SpinEditTyping, AStepIsTheLastValueShownThatATypoGoesBackTo) {
+    spin->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(spin, Qt::Key_Up);
+    EXPECT_EQ(shown(), QStringLiteral("6,91"));
+    typeInto(QStringLiteral("6,9x"));
+    EXPECT_FALSE(spin->holdsNumber());
+    // An arrow key steps from the value shown, not from the minimum.
+    QTest::keyClick(spin, Qt::Key_Up);
+    EXPECT_EQ(shown(), QStringLiteral("6,92"));
+    typeInto(QStringLiteral("x"));
+    leave();
+    EXPECT_EQ(shown(), QStringLiteral("6,92"));
+    EXPECT_TRUE(spin->holdsNumber());
 }
 
 TEST_F(SpinEditField, StepsStayInsideTheRange) {
