@@ -69,11 +69,12 @@ public:
     void SpinEditsFromFrame();  // FormReception.cpp
     void RefreshLastFrame();    // FormReception.cpp
     void SetFactorySpinEdits(); // FormReception.cpp
+    void LogFrame();            // FormLog.cpp
+    void FinishLog();           // FormLog.cpp
+
     // FormReception.cpp: true, after telling the user why, when the spin edits hold settings
     // that must not go to the device or a file (a text that is no number, an inverted range).
     bool SettingsRefused(tivrel::SettingsDestination destination);
-    void LogFrame();            // FormLog.cpp
-    void FinishLog();           // FormLog.cpp
 
     // A log that cannot be written (FormLog.cpp): its rows wait in LogBacklog and are retried
     // by LogRetryTimer; the user is told by notices and by Image6 drawn in red meanwhile.
