@@ -122,10 +122,17 @@ void ComPort::write(std::string_view text) {
     writing_ = false;
     if (!waiting_.isEmpty())
         announceWaiting();
+    const bool timedOut = port_.isOpen() && port_.bytesToWrite() > 0;
+    // Bytes a failed write left queued would go out glued to the front of the next command,
+    // which the device would then misread: they are dropped with the failure.
+    if (port_.isOpen() && (failed || timedOut)) {
+        port_.clear(QSerialPort::Output);
+        port_.clearError();
+    }
     if (failed || !port_.isOpen())
         throw ComPortError("WriteFile function failed (Error: " +
                            std::to_string(systemError > 0 ? systemError : EIO) + ")");
-    if (port_.bytesToWrite() > 0)
+    if (timedOut)
         throw ComPortError("WriteFile function failed (Error: " + std::to_string(kErrorTimedOut) +
                            ")");
 }

@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -158,6 +160,61 @@ TEST(ComPortTransfer, NoHandlerRunsInTheMiddleOfAWrite) {
     writing = false;
     ASSERT_TRUE(waitFor([&] { return received == 500; }));
     EXPECT_FALSE(ranDuringWrite);
+}
+
+// Fills the line's output queue through a descriptor of its own on the program's side, while
+// nobody reads the device's side: every later write waits. The byte count it wrote.
+std::size_t fillOutputQueue(const std::string& slavePath) {
+    const int fd = ::open(slavePath.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    EXPECT_GE(fd, 0);
+    const std::string chunk(4096, 'x');
+    std::size_t filled = 0;
+    // The queue is full when it takes nothing more even after a generous wait: the kernel moves
+    // bytes between its buffers in the background and frees room for a while.
+    for (;;) {
+        const ssize_t n = ::write(fd, chunk.data(), chunk.size());
+        if (n > 0) {
+            filled += static_cast<std::size_t>(n);
+            continue;
+        }
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, 500) <= 0)
+            break;
+    }
+    ::close(fd);
+    return filled;
+}
+
+TEST(ComPortTransfer, AFailedWriteLeavesNothingForTheNextCommand) {
+    Pty pty;
+    ComPort port;
+    port.setPortName(QString::fromStdString(pty.slavePath()));
+    port.open();
+    const std::size_t filled = fillOutputQueue(pty.slavePath());
+    ASSERT_GT(filled, 0u);
+
+    EXPECT_THROW(port.write("5678"), ComPortError); // the bytes cannot leave: time-out
+
+    // The device reads again, until the next command has come; it must come alone, not behind
+    // "5678". What the device had not taken of the queue before the failure may be dropped
+    // with it: a line never delivers half-sent bytes late.
+    auto drained = std::async(std::launch::async, [&] {
+        std::string wire;
+        while (wire.size() < 3 || wire.compare(wire.size() - 3, 3, "222") != 0) {
+            const std::string byte = pty.read(1, 30s);
+            if (byte.empty())
+                break;
+            wire += byte;
+        }
+        return wire;
+    });
+    port.write("222");
+    const std::string wire = drained.get();
+    const std::size_t fillerSeen = wire.find_first_not_of('x');
+    ASSERT_NE(fillerSeen, std::string::npos) << "nothing but filler came";
+    EXPECT_LE(fillerSeen, filled);
+    EXPECT_EQ(wire.substr(fillerSeen), "222");
+    EXPECT_EQ(pty.readUntilQuiet(300ms), "");
 }
 
 TEST(ComPortDeviceLost, ReleasesThePortOnceWhenTheDeviceVanishes) {
