@@ -1,6 +1,7 @@
 #include "app/Desktop.h"
 
 #include "app/AppTexts.h"
+#include "app/QtSettingsNowhere.h"
 #include "platform/AppError.h"
 
 #include <QDBusConnection>
@@ -23,19 +24,27 @@ QString displayText(const QString& text) {
     return shown;
 }
 
-// "Description|pattern|Description|pattern" as the file dialog's list of name filters.
+// "Description|pattern|Description|pattern" as the file dialog's list of name filters. The
+// dialog takes the patterns from the last brackets of each filter and, with its filter details
+// hidden, shows the description before them exactly as given. "*.*" means every file, also one
+// without a dot in its name.
 QStringList nameFilters(const QString& filter) {
     const QStringList parts = filter.split(u'|');
     QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + QStringLiteral(" (") + parts[i + 1] + u')';
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString pattern =
+            parts[i + 1] == QLatin1String("*.*") ? QStringLiteral("*") : parts[i + 1];
+        filters << parts[i] + QStringLiteral(" (") + pattern + u')';
+    }
     return filters;
 }
 
 std::optional<QString> runFileDialog(QFileDialog::AcceptMode mode, const FileDialogRequest& request,
                                      QWidget* owner) {
+    keepQtSettingsNowhere(); // the dialog keeps its history in Qt's own settings file
     QFileDialog dialog(owner);
     dialog.setAcceptMode(mode);
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     // Both dialogs give back any name typed, also one of a file that does not exist: a load
     // of such a name then reports "File not found".
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -54,6 +63,17 @@ std::optional<QString> runFileDialog(QFileDialog::AcceptMode mode, const FileDia
 QSize Desktop::screenSize() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->size() : QSize(1024, 768);
+}
+
+QList<QRect> Desktop::screenAreas() const {
+    QList<QRect> areas;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        areas << primary->availableGeometry();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (const QScreen* screen : screens)
+        if (screen != QGuiApplication::primaryScreen())
+            areas << screen->availableGeometry();
+    return areas;
 }
 
 QDateTime Desktop::now() const {

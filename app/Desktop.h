@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,8 @@ public:
 
     // The primary screen's size in pixels.
     virtual QSize screenSize() const;
+    // The usable area of every screen (without panels and docks), the primary first.
+    virtual QList<QRect> screenAreas() const;
     // The local date and time.
     virtual QDateTime now() const;
     // A modal message window with the given caption, no icon and one OK button.

@@ -71,7 +71,9 @@ void TForm1::Timer1Timer() {
     showIfChanged(Label5, QString::fromLocal8Bit(time));
     showIfChanged(Label4, QString::fromLocal8Bit(date));
     showIfChanged(Label3, QString::fromUtf8(kWeekdayNames[tivrel::weekdayNumber(moment) - 1]));
-    ClockMinute = tivrel::minuteCharacters(time);
+    // The minute itself, not characters of the time text: formats such as "%H시 %M분 %S초"
+    // or "%-H:%M:%S" do not hold the minute's two digits at one place.
+    ClockMinute = tivrel::timeText("nn", moment, "");
     // Ticking only when the shown second changes keeps the labels and ClockMinute exact while
     // the program sleeps in between.
     Timer1->start(1000 - now.time().msec() + kTickDelayPastSecond);

@@ -376,6 +376,7 @@ void TForm1::FormCreate() {
     } catch (const tivrel::AppError& error) {
         showError(error.what());
     }
+    placeWithinReach();
     // The log's starting state holds whatever happened above.
     LogClosed = true;
     LogRowCount = 1;
@@ -409,7 +410,8 @@ void TForm1::restoreWindowState() {
     move(tivrel::centredWindowPosition(screen));
     Edit1->setText(text8(tivrel::portNameForNumber(PortNumber)));
     ComPort->setPortName(Edit1->text());
-    writeStateFile();
+    // Its outer size is known only once the window stands on the screen with its frame.
+    stateFileDueWhenShown_ = true;
 }
 
 void TForm1::writeStateFile() {

@@ -165,7 +165,7 @@ public:
     bool& FrameValid = Reception.frameValid();
     tivrel::SettingsFields SettingsFields;
     std::int32_t PortNumber = 0;
-    std::string ClockMinute;     // 4th and 5th characters of the time text
+    std::string ClockMinute;     // the clock's minute, two digits
     std::string LastFrameMinute; // ClockMinute when the last valid frame was handled
     std::string LogFileName;     // the CSV log's full path
     bool LogClosed = false;
@@ -209,4 +209,13 @@ private:
     tivrel::AlarmWatch alarmWatch_;
     QString alarmPort_; // the port whose frames the alarm watch has seen
     tivrel::ExitRecord exitRecord_{LogFileName, LogClosed};
+
+    // The window within reach of the user, and the first start's state file (FormPlacement.cpp).
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void placeWithinReach();
+    void writeStateFileOnceShown();
+    bool stateFileDueWhenShown_ = false;
 };

@@ -299,10 +299,4 @@ int weekdayNumber(const QDate& date) {
     return date.dayOfWeek() % 7 + 1; // Qt counts from Monday 1 to Sunday 7
 }
 
-std::string minuteCharacters(std::string_view timeText) {
-    if (timeText.size() <= 3)
-        return {};
-    return std::string(timeText.substr(3, 2));
-}
-
 } // namespace tivrel

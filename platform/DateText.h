@@ -59,8 +59,4 @@ std::string timeText(std::string_view pattern, const std::tm& time);
 int weekdayNumber(const std::tm& time);
 int weekdayNumber(const QDate& date);
 
-// The 4th and 5th characters (bytes) of a time text, or what there is of them: the two digits
-// of the minute in "09:05:07", "5:" in "9:05:07".
-std::string minuteCharacters(std::string_view timeText);
-
 } // namespace tivrel

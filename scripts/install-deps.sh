@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake clang-format
     qt6-base-dev qt6-serialport-dev libqt6serialport6 libjpeg-dev libx11-dev libgtest-dev
-    xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core fonts-liberation
+    xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core fonts-liberation openbox
     dpkg-dev desktop-file-utils file clang libclang-rt-14-dev
     dbus-daemon dbus-bin python3-dbusmock
 )

@@ -1,7 +1,9 @@
 # Shell helpers for runs in a private X server (sourced by the demo and the end-to-end tests).
 
-# Starts Xvfb on a free display with a 1024 x 768 screen; sets DISPLAY and XVFB_PID.
+# Starts Xvfb on a free display with a 1024 x 768 screen, or the size given as WIDTHxHEIGHT;
+# sets DISPLAY and XVFB_PID.
 start_xvfb() {
+    local size=${1:-1024x768}
     local fdfile
     if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
         XDG_RUNTIME_DIR="$(mktemp -d)"
@@ -9,7 +11,7 @@ start_xvfb() {
         export XDG_RUNTIME_DIR
     fi
     fdfile="$(mktemp)"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 1 100); do
         [ -s "$fdfile" ] && break
@@ -19,6 +21,14 @@ start_xvfb() {
     rm -f "$fdfile"
     export DISPLAY XVFB_PID
     [ "$DISPLAY" != ":" ]
+}
+
+# Starts the openbox window manager on $DISPLAY, for runs where the window's frame matters, and
+# waits until it manages the screen; sets OPENBOX_PID.
+start_openbox() {
+    openbox --sm-disable >/dev/null 2>&1 &
+    OPENBOX_PID=$!
+    wait_until 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
 }
 
 # Waits until a window whose name contains $1 is mapped; prints its id.

@@ -13,6 +13,9 @@ namespace tivrel::test {
 class FakeDesktop : public Desktop {
 public:
     QSize screen{1024, 768};
+    // The screens' usable areas, the primary first; the whole of `screen` unless the test sets
+    // them.
+    QList<QRect> screenAreaList;
     QStringList messages; // "caption|text" of each message window
     QStringList errors;   // text of each error box
     int pausedMilliseconds = 0;
@@ -40,6 +43,10 @@ public:
     bool canStart = true;
 
     QSize screenSize() const override { return screen; }
+    QList<QRect> screenAreas() const override {
+        return screenAreaList.isEmpty() ? QList<QRect>{QRect(QPoint(0, 0), screen)}
+                                        : screenAreaList;
+    }
     QDateTime now() const override { return clock ? *clock : QDateTime::currentDateTime(); }
     void showMessage(const QString& caption, const QString& text, QWidget*) override {
         messages << caption + u'|' + text;

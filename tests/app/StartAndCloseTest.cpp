@@ -20,7 +20,7 @@ struct FirstStartCase {
 
 class FirstStart : public WindowFixture, public ::testing::WithParamInterface<FirstStartCase> {};
 
-TEST_P(FirstStart, CentresTheWindowWarnsOnSmallScreensAndWritesTheFile) {
+TEST_P(FirstStart, CentresTheWindowWarnsOnSmallScreensAndWritesTheFileOnceShown) {
     const FirstStartCase& c = GetParam();
     desktop.screen = c.screen;
     TForm1& window = create();
@@ -30,6 +30,10 @@ TEST_P(FirstStart, CentresTheWindowWarnsOnSmallScreensAndWritesTheFile) {
     EXPECT_EQ(window.Edit1->text(), QStringLiteral("COM1"));
     EXPECT_EQ(window.ComPort->portName(), QStringLiteral("COM1"));
     EXPECT_EQ(window.PortNumber, 1);
+    // The outer size is known only once the window stands on the screen with its frame.
+    EXPECT_EQ(readState(), "<missing>");
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return readState() != "<missing>"; }, 10000));
     const QSize outer = window.frameGeometry().size();
     EXPECT_EQ(readState(), "COM1\r\n" + std::to_string(c.position.x()) + "\r\n" +
                                std::to_string(c.position.y()) + "\r\n" +
@@ -40,10 +44,12 @@ TEST_P(FirstStart, CentresTheWindowWarnsOnSmallScreensAndWritesTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FirstStart,
+                         // A title bar above the screen could never be reached: the window
+                         // starts at the screen's top.
                          ::testing::Values(FirstStartCase{{1024, 768}, false, {335, 56}},
-                                           FirstStartCase{{800, 600}, false, {223, -27}},
-                                           FirstStartCase{{640, 480}, true, {143, -87}},
-                                           FirstStartCase{{1024, 599}, true, {335, -28}}),
+                                           FirstStartCase{{800, 600}, false, {223, 0}},
+                                           FirstStartCase{{640, 480}, true, {143, 0}},
+                                           FirstStartCase{{1024, 599}, true, {335, 0}}),
                          [](const auto& param) {
                              return std::to_string(param.param.screen.width()) + "x" +
                                     std::to_string(param.param.screen.height());
@@ -84,7 +90,9 @@ TEST_P(ExistingStateFile, RestoresWhatItCanAndLeavesTheFileForTheClose) {
                                std::to_string(outer.height()) + "\r\n");
 }
 
-const QPoint kLayout(1216, 136);
+// The layout puts the window at 1216, 136, off a 1024 x 768 screen: a window left there is
+// centred as at a first start.
+const QPoint kCentred(335, 56);
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ExistingStateFile,
@@ -97,16 +105,32 @@ INSTANTIATE_TEST_SUITE_P(
                       {100, 200},
                       {}},
         StateFileCase{
-            "NegativeEdges", "COM3\r\n-8\r\n-20\r\n1\r\n1\r\n", "COM3", "COM3", 3, {-8, -20}, {}},
+            "NegativeLeft", "COM3\r\n-8\r\n20\r\n1\r\n1\r\n", "COM3", "COM3", 3, {-8, 20}, {}},
+        StateFileCase{
+            "TopAboveTheScreen", "COM3\r\n-8\r\n-10\r\n1\r\n1\r\n", "COM3", "COM3", 3, {-8, 0}, {}},
+        StateFileCase{"TitleBarAboveTheScreen",
+                      "COM3\r\n-8\r\n-20\r\n1\r\n1\r\n",
+                      "COM3",
+                      "COM3",
+                      3,
+                      kCentred,
+                      {}},
+        StateFileCase{"FromALargerMonitor",
+                      "COM3\r\n1500\r\n900\r\n345\r\n620\r\n",
+                      "COM3",
+                      "COM3",
+                      3,
+                      kCentred,
+                      {}},
         StateFileCase{"NoFinalLineEnd", "COM7\r\n5\r\n6\r\n7\r\n8", "COM7", "COM7", 7, {5, 6}, {}},
         StateFileCase{"SixLines",
                       "COM12\r\n100\r\n200\r\n345\r\n620\r\n\r\n",
                       "COM1",
                       "COM1",
                       0,
-                      kLayout,
+                      kCentred,
                       {}},
-        StateFileCase{"Empty", "", "COM1", "COM1", 0, kLayout, {}},
+        StateFileCase{"Empty", "", "COM1", "COM1", 0, kCentred, {}},
         StateFileCase{"LongPortLine",
                       "COM1234\r\n10\r\n20\r\n1\r\n1\r\n",
                       "COM1234",
@@ -119,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "COMX",
                       "COM1",
                       0,
-                      kLayout,
+                      kCentred,
                       {QStringLiteral("'X' is not a valid integer value")}},
         StateFileCase{"TopNoNumber",
                       "COM2\r\n10\r\n2O\r\n1\r\n1\r\n",
@@ -140,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "\x01\x02garbage",
                       "\x01\x02garbage",
                       0,
-                      kLayout,
+                      kCentred,
                       {QStringLiteral("'\u00ff\u00fe' is not a valid integer value")}},
         StateFileCase{"ThreeHundredCharacterPort",
                       std::string(300, 'P') + "\r\n1\r\n2\r\n3\r\n4\r\n",
@@ -156,7 +180,7 @@ TEST_F(WindowFixture, AVeryLongLineIsRefusedWithoutHanging) {
     TForm1& window = create();
     ASSERT_EQ(desktop.errors.size(), 1);
     EXPECT_TRUE(desktop.errors[0].endsWith(QStringLiteral("' is not a valid integer value")));
-    EXPECT_EQ(window.pos(), QPoint(1216, 136));
+    EXPECT_EQ(window.pos(), kCentred);
     EXPECT_EQ(window.PortNumber, 4);
 }
 
@@ -180,6 +204,34 @@ TEST_F(WindowFixture, AStateFileWithoutReadPermissionIsReported) {
     ::chmod(statePath().c_str(), 0);
     create();
     EXPECT_EQ(desktop.errors, QStringList{QStringLiteral("File access denied")});
+}
+
+TEST_F(WindowFixture, APlaceOnAnyScreenStaysAndOneOnNoScreenIsCentredOnThePrimary) {
+    // A second screen to the right of the primary, a little shorter.
+    desktop.screen = QSize(1920, 1080);
+    desktop.screenAreaList = {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+    writeState("COM3\r\n2500\r\n300\r\n345\r\n620\r\n");
+    EXPECT_EQ(create().pos(), QPoint(2500, 300));
+    form.reset();
+    // The second screen's bottom is above the title bar.
+    writeState("COM3\r\n2500\r\n1050\r\n345\r\n620\r\n");
+    EXPECT_EQ(create().pos(), QPoint(783, 212));
+    form.reset();
+    // The second screen is gone.
+    desktop.screenAreaList = {QRect(0, 0, 1920, 1080)};
+    writeState("COM3\r\n2500\r\n300\r\n345\r\n620\r\n");
+    EXPECT_EQ(create().pos(), QPoint(783, 212));
+}
+
+TEST_F(WindowFixture, AFirstStartClosedBeforeItIsShownWritesTheFileOnce) {
+    TForm1& window = create();
+    closeWindow();
+    const std::string written = readState();
+    EXPECT_NE(written, "<missing>");
+    window.show();
+    window.hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(readState(), written);
 }
 
 TEST_F(WindowFixture, TheCloseRewritesTheFileEveryTime) {

@@ -28,7 +28,7 @@ void PrintTo(const ClockCase& c, std::ostream* out) {
 
 class ClockLabels : public LogWindowFixture, public ::testing::WithParamInterface<ClockCase> {};
 
-TEST_P(ClockLabels, ShowTheUsersFormatsAndKeepTheMinuteCharacters) {
+TEST_P(ClockLabels, ShowTheUsersFormatsAndKeepTheClocksMinute) {
     const ClockCase& c = GetParam();
     tivrel::setDateTimeFormats(c.formats);
     TForm1& window = create();
@@ -48,13 +48,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 "09:05:07",
                                 "Sobota",
                                 "05"},
-                      ClockCase{"OneDigitHourGivesTheMinutesSecondDigitAndTheSeparator",
+                      ClockCase{"OneDigitHour",
                                 {"%Y-%m-%d", "%-H:%M:%S"},
                                 "2009-03-14 09:05:07",
                                 "2009-03-14",
                                 "9:05:07",
                                 "Sobota",
-                                "5:"},
+                                "05"},
                       ClockCase{"BlankPaddedHour",
                                 {"%d.%m.%Y", "%k:%M:%S"},
                                 "2009-03-14 09:05:07",
@@ -75,7 +75,30 @@ INSTANTIATE_TEST_SUITE_P(
                                 "16.03.2009",
                                 "23.59.59",
                                 "Poniedziałek",
-                                "59"}),
+                                "59"},
+                      // The formats of ja_JP, zh_CN and ko_KR, whose minute is not the time
+                      // text's 4th and 5th bytes, nor (in Korean) its 4th and 5th characters.
+                      ClockCase{"Japanese",
+                                {"%Y年%m月%d日", "%H時%M分%S秒"},
+                                "2009-03-14 09:05:07",
+                                "2009年03月14日",
+                                "09時05分07秒",
+                                "Sobota",
+                                "05"},
+                      ClockCase{"Chinese",
+                                {"%Y年%m月%d日", "%H时%M分%S秒"},
+                                "2009-03-14 09:36:07",
+                                "2009年03月14日",
+                                "09时36分07秒",
+                                "Sobota",
+                                "36"},
+                      ClockCase{"Korean",
+                                {"%Y년 %m월 %d일", "%H시 %M분 %S초"},
+                                "2009-03-14 09:47:07",
+                                "2009년 03월 14일",
+                                "09시 47분 07초",
+                                "Sobota",
+                                "47"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(LogWindowFixture, TheWeekdayNameFollowsTheDateThroughAWeek) {

@@ -99,18 +99,6 @@ TEST(WeekdayNumber, RunsFromSundayOneToSaturdaySeven) {
     }
 }
 
-TEST(MinuteCharacters, AreTheFourthAndFifthCharacters) {
-    const std::pair<const char*, const char*> cases[] = {{"09:05:07", "05"},
-                                                         {"9:05:07", "5:"},
-                                                         {" 9:05:07", "05"},
-                                                         {"09:05:07 PM", "05"},
-                                                         {"9:05", "5"},
-                                                         {"9:0", ""},
-                                                         {"", ""}};
-    for (const auto& [time, minute] : cases)
-        EXPECT_EQ(tivrel::minuteCharacters(time), minute) << '"' << time << '"';
-}
-
 // A real locale whose formats ask for the alternative (Persian) digits: the program's texts
 // keep plain digits, while the C library's strftime would not. The locale is compiled into a
 // temporary folder, so nothing needs to be installed.

@@ -165,7 +165,36 @@ INSTANTIATE_TEST_SUITE_P(
                        kHeader + "20:15:02" + kFields + "20:16" + kFields}},
                      {},
                      {},
-                     {"%d/%m/%Y", "%I:%M:%S %p"}}),
+                     {"%d/%m/%Y", "%I:%M:%S %p"}},
+        // The real formats of ja_JP, zh_CN and ko_KR: the minute sits elsewhere in their time
+        // texts, and a row is still written every minute. Ten minutes change the Korean text's
+        // 4th and 5th characters only once.
+        SequenceCase{"EveryMinuteWritesARowWithJapaneseFormats",
+                     {tickBox(), frame("2009-03-14 08:15:02"), frame("2009-03-14 08:16:01"),
+                      frame("2009-03-14 08:17:00"), closeWindow("2009-03-14 08:17:30")},
+                     {{"2009年03月14日 {081502}    2009年03月14日 {081730}.csv",
+                       kHeader + "08時15時02" + kFields + "08時16" + kFields + "08時17" + kFields}},
+                     {},
+                     {},
+                     {"%Y年%m月%d日", "%H時%M分%S秒"}},
+        SequenceCase{"EveryMinuteWritesARowWithChineseFormats",
+                     {tickBox(), frame("2009-03-14 08:15:02"), frame("2009-03-14 08:16:01"),
+                      frame("2009-03-14 08:17:00"), closeWindow("2009-03-14 08:17:30")},
+                     {{"2009年03月14日 {081502}    2009年03月14日 {081730}.csv",
+                       kHeader + "08时15时02" + kFields + "08时16" + kFields + "08时17" + kFields}},
+                     {},
+                     {},
+                     {"%Y年%m月%d日", "%H时%M分%S秒"}},
+        SequenceCase{"EveryMinuteWritesARowWithKoreanFormats",
+                     {tickBox(), frame("2009-03-14 08:15:02"), frame("2009-03-14 08:16:01"),
+                      frame("2009-03-14 08:17:00"), frame("2009-03-14 08:20:59"),
+                      frame("2009-03-14 08:21:00"), closeWindow("2009-03-14 08:21:30")},
+                     {{"2009년 03월 14일 {081502}    2009년 03월 14일 {082130}.csv",
+                       kHeader + "08:15:02" + kFields + "08:16" + kFields + "08:17" + kFields +
+                           "08:20" + kFields + "08:21" + kFields}},
+                     {},
+                     {},
+                     {"%Y년 %m월 %d일", "%H시 %M분 %S초"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(LogWindowFixture, EveryRowIsOnDiskAsSoonAsItIsWritten) {
