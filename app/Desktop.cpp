@@ -6,6 +6,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -93,10 +94,29 @@ void Desktop::showError(const QString& message, QWidget* owner) {
 }
 
 bool Desktop::askOkCancel(const QString& caption, const QString& text) {
+    if (question_) {
+        question_->raise();
+        question_->activateWindow();
+        return false;
+    }
     QMessageBox box(QMessageBox::NoIcon, caption, displayText(text),
                     QMessageBox::Ok | QMessageBox::Cancel, nullptr);
     box.setDefaultButton(QMessageBox::Ok);
-    return box.exec() == QMessageBox::Ok;
+    // exec() would make the box modal to the whole program; shown without modality, it leaves
+    // the window to the user, and this call waits in an event loop of its own.
+    box.setWindowModality(Qt::NonModal);
+    QEventLoop answered;
+    QObject::connect(&box, &QDialog::finished, &answered, &QEventLoop::quit);
+    question_ = &box;
+    box.show();
+    answered.exec();
+    question_ = nullptr;
+    return box.clickedButton() == box.button(QMessageBox::Ok);
+}
+
+void Desktop::cancelQuestion() {
+    if (question_)
+        question_->reject();
 }
 
 std::optional<QString> Desktop::chooseSaveFile(const FileDialogRequest& request, QWidget* owner) {

@@ -2,12 +2,14 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
+class QMessageBox;
 class QWidget;
 
 namespace tivrel {
@@ -38,9 +40,13 @@ public:
     // The error box: caption "Tivrel-7", a stop icon, OK, and the message with a full stop added
     // where it ends in a letter.
     virtual void showError(const QString& message, QWidget* owner);
-    // A question with OK (the default) and Cancel and no icon. It has no owner window, so the
-    // main window stays usable while it waits. True only for OK.
+    // A question with OK (the default) and Cancel and no icon. It has no owner window and
+    // blocks no window: the main window stays usable while it waits for the answer, and what
+    // the user does there meanwhile runs to its end. Asked again while it waits, the open box
+    // comes to the front and the second asker gets Cancel at once. True only for OK.
     virtual bool askOkCancel(const QString& caption, const QString& text);
+    // Answers a question that waits with Cancel: the window it was asked for is closing.
+    virtual void cancelQuestion();
     // The save and open file dialogs: the full path chosen, or nothing when cancelled.
     virtual std::optional<QString> chooseSaveFile(const FileDialogRequest& request, QWidget* owner);
     virtual std::optional<QString> chooseOpenFile(const FileDialogRequest& request, QWidget* owner);
@@ -53,6 +59,9 @@ public:
     // never blocks and never needs an answer, so a storm of events cannot bury the window under
     // boxes. Nothing happens where no notification service runs.
     virtual void notify(const QString& summary, const QString& body);
+
+private:
+    QPointer<QMessageBox> question_; // the question waiting for its answer
 };
 
 } // namespace tivrel

@@ -445,6 +445,9 @@ void TForm1::FormClose() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // A question still open (the factory reset) has no owner and would outlive the window,
+    // keeping the program alive: the close answers it with Cancel.
+    desktop_.cancelQuestion();
     FormClose();
     event->accept();
 }
