@@ -83,6 +83,7 @@ QDateTime Desktop::now() const {
 
 void Desktop::showMessage(const QString& caption, const QString& text, QWidget* owner) {
     QMessageBox box(QMessageBox::NoIcon, caption, displayText(text), QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -90,6 +91,7 @@ void Desktop::showError(const QString& message, QWidget* owner) {
     const QString text = QString::fromStdString(errorBoxText(message.toStdString()));
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), displayText(text),
                     QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText); // messages quote file texts, which are never markup
     box.exec();
 }
 
@@ -101,6 +103,7 @@ bool Desktop::askOkCancel(const QString& caption, const QString& text) {
     }
     QMessageBox box(QMessageBox::NoIcon, caption, displayText(text),
                     QMessageBox::Ok | QMessageBox::Cancel, nullptr);
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     // exec() would make the box modal to the whole program; shown without modality, it leaves
     // the window to the user, and this call waits in an event loop of its own.

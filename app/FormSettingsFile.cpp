@@ -66,7 +66,7 @@ void TForm1::SpeedButton2Click() {
         tivrel::saveSettingsFile(fileSystemName(*chosen), SettingsFields);
         RefreshLastFrame();
     } catch (const tivrel::AppError& error) {
-        showError(error.what());
+        showError(error);
     }
 }
 
@@ -82,7 +82,6 @@ void TForm1::SpeedButton1Click() {
         SpinEditsFromFields();
         RefreshLastFrame();
     } catch (const tivrel::AppError& error) {
-        // A field of a foreign file may be a line of megabytes, which the message quotes.
-        showError(tivrel::shortenedMessage(error.what()));
+        showError(error);
     }
 }

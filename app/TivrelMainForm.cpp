@@ -366,15 +366,24 @@ void TForm1::createSettingsPanel() {
 }
 
 void TForm1::showError(const std::string& message) {
-    // Messages quote 8-bit texts from files and frames as they stand.
-    desktop_.showError(QString::fromLatin1(message), this);
+    // Messages quote 8-bit texts from files and frames as they stand, and may quote a line of
+    // megabytes.
+    desktop_.showError(QString::fromLatin1(tivrel::shortenedMessage(message)), this);
+}
+
+void TForm1::showError(const tivrel::AppError& error) {
+    // A refused file is told in the program's own Polish words.
+    if (dynamic_cast<const tivrel::RefusedFileError*>(&error))
+        desktop_.showError(QString::fromUtf8(tivrel::shortenedMessage(error.what())), this);
+    else
+        showError(std::string(error.what()));
 }
 
 void TForm1::FormCreate() {
     try {
         restoreWindowState();
     } catch (const tivrel::AppError& error) {
-        showError(error.what());
+        showError(error);
     }
     placeWithinReach();
     // The log's starting state holds whatever happened above.
@@ -428,7 +437,7 @@ void TForm1::FormClose() {
     } catch (const tivrel::AppError& error) {
         // A folder that cannot be written must not keep the program from ever closing: the
         // user is told, and the close goes on.
-        showError(error.what());
+        showError(error);
     }
     ComPort->close();
     if (!LogClosed) {

@@ -22,6 +22,7 @@ class QTimer;
 class QToolButton;
 
 namespace tivrel {
+class AppError;
 class ClickLabel;
 class ComPort;
 class Desktop;
@@ -190,6 +191,7 @@ private:
     void setConnectedState();
     void setDisconnectedState();
     void showError(const std::string& message);
+    void showError(const tivrel::AppError& error);
     void connectHandlers();
 
     tivrel::Desktop& desktop_;

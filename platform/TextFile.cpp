@@ -1,10 +1,14 @@
 #include "platform/TextFile.h"
 
 #include "platform/AppError.h"
+#include "platform/FileRefusals.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +64,11 @@ int inOutCode(int error, const std::string& path) {
     throw InOutError(inOutCode(error, path));
 }
 
+// A descriptor that was opened elsewhere, handed to OpenFile.
+struct OpenedDescriptor {
+    int fd;
+};
+
 // Owns an open descriptor; an error path closes it without a second report.
 class OpenFile {
 public:
@@ -70,6 +79,7 @@ public:
         if (fd_ < 0)
             fail(errno, path_);
     }
+    OpenFile(const std::string& path, OpenedDescriptor opened) : path_(path), fd_(opened.fd) {}
     ~OpenFile() {
         if (fd_ >= 0)
             ::close(fd_);
@@ -77,11 +87,23 @@ public:
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
 
-    std::string readAll() {
-        std::string data;
+    // What is open must be a regular file of at most kTextFileLimit bytes: a FIFO or a device
+    // would never end or never be written to, and a large file would be held in memory whole.
+    void checkIsSmallTextFile() {
         struct stat info {};
-        if (::fstat(fd_, &info) == 0 && info.st_size > 0)
-            data.reserve(static_cast<std::size_t>(info.st_size));
+        if (::fstat(fd_, &info) != 0)
+            fail(errno, path_);
+        if (S_ISDIR(info.st_mode))
+            fail(EISDIR, path_);
+        if (!S_ISREG(info.st_mode))
+            throw notARegularFile(path_);
+        if (info.st_size > static_cast<off_t>(kTextFileLimit))
+            throw fileTooLarge(path_);
+    }
+
+    // The whole file, which must not grow past kTextFileLimit while it is read.
+    std::string readAllOfSmallFile() {
+        std::string data;
         char chunk[65536];
         for (;;) {
             const ssize_t got = ::read(fd_, chunk, sizeof chunk);
@@ -91,6 +113,8 @@ public:
                 fail(errno, path_);
             if (got == 0)
                 return data;
+            if (data.size() + static_cast<std::size_t>(got) > kTextFileLimit)
+                throw fileTooLarge(path_);
             data.append(chunk, static_cast<std::size_t>(got));
         }
     }
@@ -191,16 +215,7 @@ int renameWithoutReplacing(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-} // namespace
-
-std::vector<std::string> readTextLines(const std::string& path) {
-    OpenFile file(path, O_RDONLY);
-    const std::string data = file.readAll();
-    file.close();
-    return splitLines(data);
-}
-
-void writeTextLines(const std::string& path, const std::vector<std::string>& lines) {
+std::string joinedLines(const std::vector<std::string>& lines) {
     std::size_t total = 0;
     for (const std::string& line : lines)
         total += line.size() + lineEnd.size();
@@ -210,10 +225,138 @@ void writeTextLines(const std::string& path, const std::vector<std::string>& lin
         data += line;
         data += lineEnd;
     }
-    OpenFile file(path, O_WRONLY | O_CREAT | O_TRUNC);
-    file.writeAll(data);
-    file.syncToDisk();
+    return data;
+}
+
+// Names nobody else uses: another process's temporary file is never taken over.
+std::string temporaryNameIn(const std::string& folder) {
+    static std::atomic<unsigned> counter{0};
+    return joinPath(folder, ".tivrel7-" + std::to_string(::getpid()) + "-" +
+                                std::to_string(counter.fetch_add(1)) + ".tmp");
+}
+
+// A file made new in the folder, removed again unless it was renamed to its real name.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& folder) {
+        int fd = -1;
+        for (;;) {
+            path_ = temporaryNameIn(folder);
+            fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0)
+                break;
+            if (errno != EEXIST && errno != EINTR)
+                fail(errno, path_);
+        }
+        fd_ = fd;
+        file_.emplace(path_, OpenedDescriptor{fd});
+    }
+    ~TemporaryFile() {
+        file_.reset();
+        if (!renamed_)
+            ::unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    // Valid until the file is closed.
+    int descriptor() const { return fd_; }
+    OpenFile& file() { return *file_; }
+
+    // Takes the place of `target` in one step: whoever reads it sees the old file or the new.
+    void renameTo(const std::string& target) {
+        if (::rename(path_.c_str(), target.c_str()) != 0)
+            fail(errno, target);
+        renamed_ = true;
+    }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    std::optional<OpenFile> file_;
+    bool renamed_ = false;
+};
+
+// The file a replace writes: the name itself, or the target of a link at that name when the
+// target is a regular file of the user's own. Another user's file behind a link, a device or a
+// FIFO is never written, and neither is a missing target.
+std::string replaceTarget(const std::string& path) {
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0)
+        return path; // a new file; making it tells why it cannot be made
+    if (S_ISDIR(entry.st_mode))
+        fail(EISDIR, path);
+    if (!S_ISLNK(entry.st_mode)) {
+        if (!S_ISREG(entry.st_mode))
+            throw notARegularFile(path);
+        return path;
+    }
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        if (errno != ENOENT)
+            fail(errno, path);
+        std::string target(4096, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        target.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+        throw linkNotFollowed(path, target);
+    }
+    const std::string target = resolved;
+    std::free(resolved);
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0)
+        fail(errno, target);
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+        throw linkNotFollowed(path, target);
+    return target;
+}
+
+// The new file keeps the old one's owner and mode, as a write in place would; a user who may
+// not give a file away keeps it as the user's own.
+void keepOwnerAndMode(int fd, const std::string& target) {
+    struct stat old {};
+    if (::stat(target.c_str(), &old) != 0)
+        return;
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+        [[maybe_unused]] const int given = ::fchown(fd, old.st_uid, old.st_gid);
+    }
+    ::fchmod(fd, old.st_mode & 07777);
+}
+
+// The rename itself is on disk once the folder is; where a folder cannot be synchronised the
+// file system keeps its own order.
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+std::vector<std::string> readTextLines(const std::string& path) {
+    // A device is not even opened (opening a serial port moves its lines); the open itself
+    // does not wait for a FIFO's writer, and the check after it holds whatever the name became.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+        throw notARegularFile(path);
+    OpenFile file(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    file.checkIsSmallTextFile();
+    const std::string data = file.readAllOfSmallFile();
     file.close();
+    return splitLines(data);
+}
+
+void writeTextLines(const std::string& path, const std::vector<std::string>& lines) {
+    const std::string data = joinedLines(lines);
+    const std::string target = replaceTarget(path);
+    TemporaryFile temporary(folderOf(target));
+    keepOwnerAndMode(temporary.descriptor(), target);
+    temporary.file().writeAll(data);
+    temporary.file().syncToDisk();
+    temporary.file().close();
+    temporary.renameTo(target);
+    syncFolder(folderOf(target));
 }
 
 void appendTextLine(const std::string& path, const std::string& line) {
@@ -233,9 +376,12 @@ bool createNewTextFile(const std::string& path, const std::vector<std::string>& 
             return false;
         fail(errno, path);
     }
-    ::close(fd);
+    // Written through the descriptor that made it: the name is this run's from the start.
     try {
-        writeTextLines(path, lines);
+        OpenFile file(path, OpenedDescriptor{fd});
+        file.writeAll(joinedLines(lines));
+        file.syncToDisk();
+        file.close();
     } catch (const InOutError&) {
         ::unlink(path.c_str());
         throw;
@@ -244,11 +390,7 @@ bool createNewTextFile(const std::string& path, const std::vector<std::string>& 
 }
 
 void appendTextLines(const std::string& path, const std::vector<std::string>& lines) {
-    std::string data;
-    for (const std::string& line : lines) {
-        data += line;
-        data += lineEnd;
-    }
+    const std::string data = joinedLines(lines);
     OpenFile file(path, O_RDWR | O_APPEND);
     const off_t complete = file.endOfLastLine();
     file.cutTo(complete);

@@ -12,10 +12,15 @@ namespace tivrel {
 // All lines of the file. A line ends at CR LF, at a lone LF or at a lone CR; a line end after
 // the last line adds no line, while anything after the last line end (even nothing but one
 // more line end) is a further line: "a\r\n" is one line, "a\r\n\r\n" two, the empty file none.
+// Only a regular file of at most 1 MB (kTextFileLimit) is read: a FIFO, a device or a larger
+// file throws RefusedFileError without waiting and without holding more than that in memory.
 std::vector<std::string> readTextLines(const std::string& path);
 
-// Creates the file (replacing one of that name) and writes the lines, each followed by CR LF.
-// The data is on disk when it returns.
+// Creates the file, or replaces one of that name, with the lines, each followed by CR LF. The
+// lines go to a new file in the same folder, which takes the old one's name, owner and mode
+// only once it is on disk: a write cut short leaves the old file whole. A link at that name is
+// written through to its target when that is a regular file of the user's own; any other
+// target, and a FIFO or device at the name itself, throws RefusedFileError.
 void writeTextLines(const std::string& path, const std::vector<std::string>& lines);
 
 // Opens an existing file for appending (a missing file is "File not found"), writes the line

@@ -25,16 +25,4 @@ void loadSettingsFile(const std::string& path, SettingsFields& fields) {
     takeSettingsLines(lines, fields);
 }
 
-std::string shortenedMessage(const std::string& message, std::size_t limit) {
-    constexpr std::string_view gap = "...";
-    if (message.size() <= limit || limit <= gap.size())
-        return message;
-    // The end carries what the message says ("' is not a valid integer value"), so it keeps a
-    // good part of the room.
-    const std::size_t room = limit - gap.size();
-    const std::size_t tail = std::min<std::size_t>(room / 2, 64);
-    const std::size_t head = room - tail;
-    return message.substr(0, head) + std::string(gap) + message.substr(message.size() - tail);
-}
-
 } // namespace tivrel

@@ -27,8 +27,4 @@ void takeSettingsLines(const std::vector<std::string>& lines, SettingsFields& fi
 // changes no field.
 void loadSettingsFile(const std::string& path, SettingsFields& fields);
 
-// A message as the error box can show it. A failed load quotes the field's text, which may be
-// a line of megabytes; a longer message keeps its beginning and its end around "...".
-std::string shortenedMessage(const std::string& message, std::size_t limit = 200);
-
 } // namespace tivrel

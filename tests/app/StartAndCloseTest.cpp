@@ -175,15 +175,6 @@ INSTANTIATE_TEST_SUITE_P(
                       {}}),
     [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(WindowFixture, AVeryLongLineIsRefusedWithoutHanging) {
-    writeState("COM4\r\n" + std::string(5'000'000, '7') + "\r\n1\r\n1\r\n1\r\n");
-    TForm1& window = create();
-    ASSERT_EQ(desktop.errors.size(), 1);
-    EXPECT_TRUE(desktop.errors[0].endsWith(QStringLiteral("' is not a valid integer value")));
-    EXPECT_EQ(window.pos(), kCentred);
-    EXPECT_EQ(window.PortNumber, 4);
-}
-
 TEST_F(WindowFixture, AStateFileThatCannotBeReadOrWrittenNeverKeepsTheWindowOpen) {
     // A folder in the way of the file can neither be read nor replaced.
     ASSERT_EQ(::mkdir(statePath().c_str(), 0755), 0);

@@ -4,6 +4,7 @@
 // with no half row and no stray file, and the notice comes at the failing frame.
 #include "app/ClickLabel.h"
 #include "tests/clocklog/LogWindowFixture.h"
+#include "tests/support/SmallTmpfs.h"
 
 #include <QDir>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include <vector>
 
 using tivrel::test::LogWindowFixture;
+using tivrel::test::SmallTmpfs;
 
 namespace {
 
@@ -33,52 +35,6 @@ struct FaultCase {
 void PrintTo(const FaultCase& c, std::ostream* out) {
     *out << c.name;
 }
-
-// A small tmpfs of the test's own; the test is skipped where mounting is not permitted.
-class SmallTmpfs {
-public:
-    explicit SmallTmpfs(std::string path) : path_(std::move(path)) {
-        QDir().mkpath(QString::fromStdString(path_));
-        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=64k") == 0;
-        error_ = errno;
-    }
-    ~SmallTmpfs() {
-        if (mounted_)
-            ::umount2(path_.c_str(), MNT_DETACH);
-    }
-    SmallTmpfs(const SmallTmpfs&) = delete;
-    SmallTmpfs& operator=(const SmallTmpfs&) = delete;
-
-    bool mounted() const { return mounted_; }
-    std::string why() const { return std::strerror(error_); }
-    bool remount(bool readOnly) {
-        const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
-        return ::mount(nullptr, path_.c_str(), nullptr, flags, "size=64k") == 0;
-    }
-    // Fills every block left with one file; true when the file system is then full.
-    bool fill() {
-        const int fd = ::open(filler().c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        if (fd < 0)
-            return false;
-        const std::string block(512, 'x');
-        for (;;) {
-            const ssize_t done = ::write(fd, block.data(), block.size());
-            if (done < 0) {
-                const bool full = errno == ENOSPC;
-                ::close(fd);
-                return full;
-            }
-        }
-    }
-    bool free() { return ::unlink(filler().c_str()) == 0; }
-    std::string filler() const { return path_ + "/filler"; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-    bool mounted_ = false;
-    int error_ = 0;
-};
 
 class LogRealFault : public LogWindowFixture, public ::testing::WithParamInterface<FaultCase> {
 protected:

@@ -90,12 +90,37 @@ TEST_F(SettingsFileTest, ReadsEveryKindOfLineEndAndAnyByte) {
         EXPECT_EQ(Lines(fields.begin() + 1, fields.begin() + 11), expected);
     }
 
-    const std::string huge(10 * 1024 * 1024, '9');
-    writeBytes("b.tvr", "\x89PNG\0\xff\r\n"s + huge + "\r\n");
+    const std::string large(900 * 1024, '9');
+    writeBytes("b.tvr", "\x89PNG\0\xff\r\n"s + large + "\r\n");
     SettingsFields fields;
     loadSettingsFile(path("b.tvr"), fields);
     EXPECT_EQ(fields[1], "\x89PNG\0\xff"s);
-    EXPECT_EQ(fields[2], huge);
+    EXPECT_EQ(fields[2], large);
+}
+
+TEST_F(SettingsFileTest, FilesThatAreNoSettingsFilesAreRefusedAndChangeNoField) {
+    writeBytes("huge.tvr", "100\r\n" + std::string(10 * 1024 * 1024, '9') + "\r\n");
+    ASSERT_EQ(::mkfifo(path("fifo.tvr").c_str(), 0644), 0);
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {path("huge.tvr"), "Plik „huge.tvr” jest większy niż 1 MB"},
+        {path("fifo.tvr"), "„fifo.tvr” nie jest zwykłym plikiem"},
+        {"/dev/urandom", "„urandom” nie jest zwykłym plikiem"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        SettingsFields fields;
+        fields.fill("old");
+        try {
+            loadSettingsFile(c.path, fields);
+            ADD_FAILURE() << "no error";
+        } catch (const RefusedFileError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+        EXPECT_EQ(fields[1], "old");
+    }
 }
 
 // The InOutError code of the operation; -1 for none.
@@ -155,7 +180,6 @@ TEST_F(SettingsFileTest, SaveFailuresCarryTheClassicCodes) {
     ASSERT_EQ(::mkdir(path("locked").c_str(), 0555), 0);
     EXPECT_EQ(inOutCodeOf([&] { saveSettingsFile(path("missing/x.tvr"), kFactoryFields); }), 3);
     EXPECT_EQ(inOutCodeOf([&] { saveSettingsFile(path("folder.tvr"), kFactoryFields); }), 5);
-    EXPECT_EQ(inOutCodeOf([&] { saveSettingsFile("/dev/full", kFactoryFields); }), 101);
     EXPECT_EQ(inOutCodeAsNobody([&] { saveSettingsFile(path("locked/x.tvr"), kFactoryFields); }),
               5);
 }

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 using namespace std::string_literals;
@@ -435,12 +437,12 @@ TEST_F(SettingsFile, AMarginOfThreeHundredIsSentAsTheSpinEditShowsIt) {
     EXPECT_EQ(pty.read(90, 2s), pass + pass + std::string(30, '1'));
 }
 
-TEST_F(SettingsFile, AHugeLineGivesAShortMessage) {
+TEST_F(SettingsFile, ALongLineGivesAShortMessage) {
     TForm1& window = *form;
-    std::string huge(10 * 1024 * 1024, '7');
-    huge[0] = 'x';
-    const QString path = pathIn(QStringLiteral("duzy.tvr"));
-    writeBytes(path, "100\r\n10\r\n7\r\n10\r\n" + huge + "\r\n90\r\n");
+    std::string longLine(1000 * 1000, '7');
+    longLine[0] = 'x';
+    const QString path = pathIn(QStringLiteral("dlugi.tvr"));
+    writeBytes(path, "100\r\n10\r\n7\r\n10\r\n" + longLine + "\r\n90\r\n");
     typeAll(kShownBefore);
     load(path);
     ASSERT_EQ(desktop.errors.size(), 1);
@@ -449,8 +451,50 @@ TEST_F(SettingsFile, AHugeLineGivesAShortMessage) {
     EXPECT_TRUE(message.startsWith(QStringLiteral("'x777"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("...")));
     EXPECT_TRUE(message.endsWith(QStringLiteral("7' is not a valid integer value")));
-    EXPECT_EQ(window.SettingsFields[5], huge);
+    EXPECT_EQ(window.SettingsFields[5], longLine);
     EXPECT_EQ(shownAll(), kShownBefore);
+}
+
+// Peak resident memory of this process, in kB.
+long peakMemory() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Files that are no settings files through the load dialog: each is refused at once with its
+// message, the window goes on, and nothing of the file is kept.
+TEST_F(SettingsFile, FilesThatAreNoSettingsFilesAreRefusedAtOnce) {
+    TForm1& window = *form;
+    const QString sparse = pathIn(QStringLiteral("ogromny.tvr"));
+    writeBytes(sparse, "");
+    std::filesystem::resize_file(QFile::encodeName(sparse).toStdString(), 200ull * 1024 * 1024);
+    const QString fifo = pathIn(QStringLiteral("kolejka.tvr"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString link = pathIn(QStringLiteral("zero.tvr"));
+    std::filesystem::create_symlink("/dev/zero", QFile::encodeName(link).toStdString());
+
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {sparse, QString::fromUtf8("Plik „ogromny.tvr” jest większy niż 1 MB")},
+        {fifo, QString::fromUtf8("„kolejka.tvr” nie jest zwykłym plikiem")},
+        {link, QString::fromUtf8("„zero.tvr” nie jest zwykłym plikiem")},
+        {QStringLiteral("/dev/urandom"), QString::fromUtf8("„urandom” nie jest zwykłym plikiem")},
+    };
+    const long memoryBefore = peakMemory();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        for (std::size_t k = 1; k <= 15; ++k)
+            window.SettingsFields[k] = kFieldsBefore[k - 1];
+        desktop.errors.clear();
+        load(c.path);
+        EXPECT_EQ(desktop.errors, QStringList{c.message});
+        EXPECT_EQ(fields(1, 15), kFieldsBefore);
+        EXPECT_EQ(window.LastFrame, kFrameBefore);
+    }
+    EXPECT_LT(peakMemory() - memoryBefore, 32 * 1024) << "kB more at the peak";
 }
 
 TEST_F(SettingsFile, NulBytesReachTheFieldsAndNothingBreaks) {
@@ -483,7 +527,7 @@ const FileErrorCase kFileErrorCases[] = {
     {"LoadFolderInTheWay", false, "folder.tvr", "File access denied", "folder.tvr"},
     {"SaveMissingFolder", true, "brak/plik.tvr", "Invalid filename", "plik.tvr"},
     {"SaveFolderInTheWay", true, "folder.tvr", "File access denied", "folder.tvr"},
-    {"SaveFullDisk", true, "/dev/full", "Disk full", "full"},
+    {"SaveToADevice", true, "/dev/full", "„full” nie jest zwykłym plikiem", "full"},
 };
 
 class FileError : public SettingsFile, public ::testing::WithParamInterface<FileErrorCase> {};
@@ -504,7 +548,7 @@ TEST_P(FileError, ShowsTheMessageAndLeavesTheRestAsItStood) {
     else
         load(path);
 
-    EXPECT_EQ(desktop.errors, QStringList{QString::fromLatin1(c.message)});
+    EXPECT_EQ(desktop.errors, QStringList{QString::fromUtf8(c.message)});
     EXPECT_EQ(window.RxLabel1->text(), QString::fromLatin1(c.label));
     EXPECT_EQ(window.LastFrame, kFrameBefore);
     EXPECT_EQ(window.Memo.text(), "7,05\r\n6,9");

@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
 #include "platform/AppError.h"
+#include "platform/FileRefusals.h"
 
 #include <cerrno>
 #include <climits>
@@ -131,16 +132,16 @@ TEST_F(TextFileTest, WritesEachLineWithCrLfReplacingTheOldFile) {
     }
 }
 
-TEST_F(TextFileTest, LargeFilesSurviveTheRoundTrip) {
-    std::string bigLine(10 * 1024 * 1024, ' ');
+TEST_F(TextFileTest, FilesUpToTheLimitSurviveTheRoundTrip) {
+    std::string bigLine(kTextFileLimit - 2, ' ');
     for (std::size_t i = 0; i < bigLine.size(); ++i)
         bigLine[i] = static_cast<char>('a' + i % 26);
     writeTextLines(path("big.txt"), {bigLine});
-    EXPECT_EQ(std::filesystem::file_size(path("big.txt")), bigLine.size() + 2);
+    EXPECT_EQ(std::filesystem::file_size(path("big.txt")), kTextFileLimit);
     EXPECT_EQ(readTextLines(path("big.txt")), Lines{bigLine});
 
     Lines many;
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 50000; ++i)
         many.push_back("row " + std::to_string(i));
     writeTextLines(path("many.txt"), many);
     EXPECT_EQ(readTextLines(path("many.txt")), many);
@@ -202,7 +203,6 @@ TEST_F(TextFileTest, FailuresRaiseTheClassicCodes) {
          "Invalid filename"},
         {"append to a folder", [&] { appendTextLine(path("folder"), "x"); }, 5,
          "File access denied"},
-        {"write to a full disk", [] { writeTextLines("/dev/full", {"7,05"}); }, 101, "Disk full"},
         {"append to a full disk", [] { appendTextLine("/dev/full", "7,05"); }, 101, "Disk full"},
         {"rename a missing file", [&] { renameTextFile(path("missing"), path("other")); }, 2,
          "File not found"},
