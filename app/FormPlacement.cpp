@@ -29,6 +29,6 @@ void TForm1::writeStateFileOnceShown() {
     try {
         writeStateFile();
     } catch (const tivrel::AppError& error) {
-        showError(error.what());
+        showError(error); // a refused file is told in the program's own words
     }
 }
