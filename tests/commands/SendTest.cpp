@@ -96,8 +96,11 @@ TEST_F(Send, FactoryValuesGoOutTwiceThenTheCommitAfterAHalfSecondPause) {
     const auto [bytes, times] = wire.waitFor(90, 3s);
     EXPECT_EQ(bytes, kFactoryPass + kFactoryPass + kCommit);
     ASSERT_EQ(times.size(), 90u);
-    // The device must have both passes before the commit comes.
-    EXPECT_GE(times[60] - times[59], 500ms);
+    // The device must have both passes before the commit comes: the window pauses 500 ms
+    // (the pauses above). The gap seen on the wire is that pause less however late the reader
+    // saw the last byte of the second pass; on a loaded machine that can be tens of
+    // milliseconds, so the wire is only asked to show most of the pause.
+    EXPECT_GE(times[60] - times[59], 400ms);
     EXPECT_EQ(desktop.pauses, (std::vector<int>{1, 1, 500}));
     EXPECT_TRUE(desktop.errors.isEmpty());
 }
