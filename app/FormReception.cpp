@@ -97,6 +97,7 @@ void TForm1::ComPortRxChar(int count) {
 void TForm1::HandleValidFrame() {
     WatchAlarm();
     ShowFrame();
+    ReadingsLive();
     FieldsFromFrame();
     // A log that cannot be written is told and its rows wait; the frame stays valid.
     RunLogStep([this] { LogFrame(); });

@@ -151,6 +151,7 @@ TForm1::TForm1(tivrel::Desktop& desktop, QWidget* parent) : QWidget(parent), des
     Timer1 = new QTimer(this);
     createControls();
     connectHandlers();
+    createConnectionWatch();
     // The clock runs from the window's creation: its first tick comes with the first event
     // handled, inside the screen-size warning too. Each tick re-arms it for the next second.
     Timer1->setTimerType(Qt::PreciseTimer);
@@ -431,6 +432,7 @@ void TForm1::writeStateFile() {
 }
 
 void TForm1::FormClose() {
+    StopDeviceWatch();
     ComPort->close();
     try {
         writeStateFile();
@@ -462,6 +464,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::RxSwitch1Click() {
+    StopDeviceWatch();
     if (RxSwitch1->isOn()) {
         try {
             ComPort->open();
@@ -500,6 +503,7 @@ void TForm1::setConnectedState() {
     Image5->hide();
     Image6->show();
     CheckBox1->setEnabled(true);
+    ConnectionStarted();
 }
 
 void TForm1::setDisconnectedState() {
@@ -527,15 +531,18 @@ void TForm1::setDisconnectedState() {
     Image5->show();
     Image6->hide();
     CheckBox1->setEnabled(false);
+    ConnectionEnded();
 }
 
 void TForm1::SpeedButton18Click() {
+    StopDeviceWatch();
     PortNumber = tivrel::nextPortNumber(PortNumber);
     Edit1->setText(text8(tivrel::portNameForNumber(PortNumber)));
     ComPort->setPortName(Edit1->text());
 }
 
 void TForm1::SpeedButton17Click() {
+    StopDeviceWatch();
     PortNumber = tivrel::previousPortNumber(PortNumber);
     Edit1->setText(text8(tivrel::portNameForNumber(PortNumber)));
     ComPort->setPortName(Edit1->text());

@@ -26,6 +26,7 @@ class AppError;
 class ClickLabel;
 class ComPort;
 class Desktop;
+class DeviceWatch;
 enum class SettingsDestination;
 class SpinEdit;
 class Switch;
@@ -173,6 +174,28 @@ public:
     std::int32_t LogRowCount = 0;
     QString SaveDialog1FileName; // the file chosen in each settings dialog, proposed next time
     QString OpenDialog1FileName;
+
+    // A lost device and silent readings (FormConnection.cpp). A vanished device disconnects the
+    // window, the user is told once by a desktop notification, and the window connects again by
+    // itself when the device is back at the same path, until the user acts on the connection
+    // (the switch, the port buttons, the close). Readings that stop for staleAfterMs while
+    // connected are shown stale until the next valid frame.
+    void ComPortDeviceLost();     // the port has released a vanished device
+    void DeviceWatch1Present();   // the vanished device is at its path again
+    void StaleTimerTimer();       // no valid frame for staleAfterMs while connected
+    void ReadingsLive();          // a valid frame has been shown (HandleValidFrame)
+    void StopDeviceWatch();       // the user acts on the connection
+    void ConnectionStarted();     // the connected state is set
+    void ConnectionEnded();       // the disconnected state is set
+    void createConnectionWatch(); // the watch, the stale timer and their wiring
+    tivrel::DeviceWatch* DeviceWatch1 = nullptr;
+    QTimer* StaleTimer = nullptr;
+    int staleAfterMs = 10000;           // how long without a valid frame makes readings stale
+    bool ReadingsStale = false;         // the readings show stale
+    QString ConnectedDevice;            // the device path of the connection, and its serial
+    QString ConnectedDeviceIdentity;    // identity (empty when it has none)
+    bool DeviceLostNoticeGiven = false; // told of the loss; no more until a valid frame or the user
+    bool DeviceBackNoticeGiven = false; // told of its return; likewise
 
     // Sets a label's text; labels that grow with their text are resized to it.
     static void setLabelText(QLabel* label, const QString& text);

@@ -77,6 +77,7 @@ void ComPort::open() {
     port_.setRequestToSend(false);
     port_.clearError();
     waiting_.clear();
+    device_ = device;
 }
 
 void ComPort::close() {

@@ -33,6 +33,9 @@ public:
     // The name stays as given ("COM3", "/dev/ttyUSB0"); it is mapped to a device on open.
     void setPortName(const QString& name);
     QString portName() const { return name_; }
+    // The device the last successful open reached: the name mapped to a path ("/dev/ttyS2" for
+    // "COM3" without a udev link). Empty before the first open.
+    QString devicePath() const { return device_; }
 
     // Opens the named port; throws ComPortError with the message the user sees. Opening an
     // open port does nothing.
@@ -67,6 +70,7 @@ private:
 
     QSerialPort port_;
     QString name_;
+    QString device_;
     QByteArray waiting_;
     bool writing_ = false;
     bool announcePending_ = false;

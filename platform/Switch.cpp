@@ -10,6 +10,13 @@ Switch::Switch(const QImage& offPicture, const QImage& onPicture, QWidget* paren
     setFocusPolicy(Qt::ClickFocus);
 }
 
+void Switch::setOn(bool on) {
+    if (on_ == on)
+        return;
+    on_ = on;
+    update();
+}
+
 void Switch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QImage& picture = on_ ? onPicture_ : offPicture_;

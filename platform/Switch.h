@@ -14,6 +14,9 @@ public:
     Switch(const QImage& offPicture, const QImage& onPicture, QWidget* parent = nullptr);
 
     bool isOn() const { return on_; }
+    // Shows the state without a click: no handler runs (the program's own connect and
+    // disconnect after a lost device).
+    void setOn(bool on);
 
 signals:
     void clicked();

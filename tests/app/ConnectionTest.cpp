@@ -1,9 +1,12 @@
 #include "app/ClickLabel.h"
 #include "platform/ComPort.h"
+#include "platform/DeviceWatch.h"
 #include "platform/SpinEdit.h"
 #include "platform/Switch.h"
+#include "tests/app/ConnectionNotices.h"
 #include "tests/app/ControlStates.h"
 #include "tests/app/WindowFixture.h"
+#include "tests/support/DeviceLink.h"
 #include "tests/support/Pty.h"
 
 #include <QCheckBox>
@@ -14,6 +17,7 @@
 #include <QTest>
 #include <QToolButton>
 
+using tivrel::test::DeviceLink;
 using tivrel::test::Pty;
 using tivrel::test::WindowFixture;
 
@@ -112,24 +116,36 @@ TEST_F(Connection, PortsThatAreNoSerialDeviceAreRefusedClearly) {
     }
 }
 
-TEST_F(Connection, AVanishingDeviceIsReleasedAndTheWindowStillDisconnectsAndCloses) {
-    auto pty = std::make_unique<Pty>();
-    TForm1& window = createFor(pty->slavePath());
+TEST_F(Connection, AVanishingDeviceIsShownDisconnectedWithOneNoticeAndTheWindowStillCloses) {
+    // Behind a link that goes with the device, as udev's do.
+    DeviceLink link(folderPath() + "/tivrel7-link");
+    Pty& pty = link.plugIn();
+    TForm1& window = createFor(link.path());
     clickSwitch();
     ASSERT_TRUE(window.ComPort->isOpen());
 
-    pty->write("7,05\r\n6,9");
-    pty->closeMaster();
-    ASSERT_TRUE(waitFor([&] { return !window.ComPort->isOpen(); }, 1000));
-    QTest::qWait(200);
-    EXPECT_EQ(window.ComPort->releasedCount(), 1);
-    EXPECT_TRUE(desktop.errors.isEmpty());
-
-    clickSwitch();
+    pty.write("7,05\r\n6,9");
+    link.unplug();
+    // The window disconnects by itself: the switch off, the disconnected state, one notice
+    // naming the port, and no message box.
+    ASSERT_TRUE(waitFor([&] { return !window.RxSwitch1->isOn(); }, 5000));
+    EXPECT_FALSE(window.ComPort->isOpen());
     expectConnectedState(false);
-    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.FrameValid);
+    QTest::qWait(600); // a look of the watch, and whatever else would follow
+    EXPECT_EQ(window.ComPort->releasedCount(), 1);
+    ASSERT_EQ(desktop.notifications.size(), 1);
+    EXPECT_EQ(lostNotices(desktop).size(), 1);
+    EXPECT_TRUE(desktop.notifications[0].contains(QString::fromStdString(link.path())))
+        << desktop.notifications[0].toStdString();
     EXPECT_TRUE(desktop.errors.isEmpty());
-    EXPECT_EQ(readState().rfind(pty->slavePath() + "\r\n", 0), 0u);
+    EXPECT_TRUE(desktop.messages.isEmpty());
+    EXPECT_TRUE(window.DeviceWatch1->isWatching());
+
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.DeviceWatch1->isWatching()) << "the close ends the watch";
+    EXPECT_TRUE(desktop.errors.isEmpty());
+    EXPECT_EQ(readState().rfind(link.path() + "\r\n", 0), 0u);
 }
 
 TEST_F(Connection, ClosingWhileConnectedReleasesThePort) {

@@ -236,4 +236,18 @@ TEST(ComPortDeviceLost, ReleasesThePortOnceWhenTheDeviceVanishes) {
     EXPECT_FALSE(port.isOpen());
 }
 
+TEST(ComPortDevicePath, IsTheDeviceTheLastOpenReached) {
+    ComPort port;
+    EXPECT_EQ(port.devicePath(), QString());
+    Pty pty;
+    port.setPortName(QString::fromStdString(pty.slavePath()));
+    port.open();
+    EXPECT_EQ(port.devicePath(), QString::fromStdString(pty.slavePath()));
+    port.close();
+    EXPECT_EQ(port.devicePath(), QString::fromStdString(pty.slavePath()));
+    port.setPortName(QStringLiteral("/nonexistent/port"));
+    EXPECT_THROW(port.open(), ComPortError);
+    EXPECT_EQ(port.devicePath(), QString::fromStdString(pty.slavePath())) << "a failed open";
+}
+
 } // namespace

@@ -8,6 +8,8 @@ namespace tivrel::test {
 // must not gather memory or file descriptors with every connection or every megabyte received.
 std::size_t residentBytes();
 int openDescriptors();
+// CPU time the process has used so far, user and system, in seconds.
+double cpuSeconds();
 
 // Under AddressSanitizer freed memory waits in a quarantine of hundreds of megabytes, so the
 // resident size grows with every allocation and says nothing about what the program keeps;

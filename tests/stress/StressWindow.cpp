@@ -60,6 +60,7 @@ void StressWindow::TearDown() {
 }
 
 void StressWindow::pointAt(const Pty& device) {
+    QTest::mouseClick(window().SpeedButton18, Qt::LeftButton);
     window().Edit1->setText(QString::fromStdString(device.slavePath()));
     window().ComPort->setPortName(window().Edit1->text());
 }

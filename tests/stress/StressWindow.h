@@ -35,8 +35,9 @@ protected:
 
     TForm1& window() { return *form; }
 
-    // Gives the window the device's path as the port buttons give it a name: the port field's
-    // text first, then the component takes the field's text.
+    // Gives the window the device's path as the port buttons give it a name: a click on a port
+    // button (which, as any act of the user on the connection, ends the watch for a lost
+    // device), the port field's text, then the component takes the field's text.
     void pointAt(const Pty& device);
     void clickSwitch();
     void expectConnectedState(bool connected);

@@ -1,7 +1,9 @@
 // The device vanishes while a settings send is writing to it: the user sees the write error,
-// the port does not spin on the dead device, and the window still disconnects and closes.
+// the port does not spin on the dead device, the window then shows itself disconnected, and it
+// still closes.
 
 #include "platform/ComPort.h"
+#include "tests/app/ConnectionNotices.h"
 #include "tests/commands/CommandWindow.h"
 #include "tests/support/Pty.h"
 
@@ -38,10 +40,14 @@ TEST_F(VanishDuringSend, TheWriteErrorIsShownAndTheWindowStillDisconnectsAndClos
               << window.ComPort->releasedCount() << ", port open " << window.ComPort->isOpen()
               << "\n";
 
-    QTest::mouseClick(window.RxSwitch1, Qt::LeftButton, {}, QPoint(24, 14));
-    EXPECT_FALSE(window.RxSwitch1->isOn());
+    // The window shows the loss by itself, once the send has ended: the switch off, the
+    // disconnected state, one notice; the send's own error box stays the only box.
+    ASSERT_TRUE(waitFor([&] { return !window.RxSwitch1->isOn(); }, 5000));
     EXPECT_FALSE(window.ComPort->isOpen());
     EXPECT_TRUE(window.SpeedButton10->isVisible()); // the disconnected state's covers
+    EXPECT_TRUE(window.SpeedButton3->isVisible());  // the send button is back under its cover
+    EXPECT_EQ(desktop.notifications.size(), 1) << desktop.notifications.join(u'\n').toStdString();
+    EXPECT_EQ(lostNotices(desktop).size(), 1);
 
     EXPECT_TRUE(window.close());
     EXPECT_EQ(desktop.errors.size(), 1);

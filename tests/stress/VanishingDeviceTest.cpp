@@ -1,10 +1,11 @@
 // One window, left running as next to the aquarium, through a hundred connections whose device
 // vanishes in the middle of a frame, and through a device that vanishes in the middle of a flood:
 // every time the port lets go of the dead device at once, without spinning on its errors, the
-// switch still disconnects, and nothing piles up.
+// window shows itself disconnected with one notice and no message box, and nothing piles up.
 
 #include "platform/ComPort.h"
 #include "platform/Switch.h"
+#include "tests/app/ConnectionNotices.h"
 #include "tests/stress/FloodWriter.h"
 #include "tests/stress/ProcessFigures.h"
 #include "tests/stress/StressWindow.h"
@@ -67,15 +68,15 @@ TEST_F(VanishingDevice, AHundredConnectionsEndingInAVanishedDeviceLeaveTheWindow
             device->write(halfFrame);
         }
         device->closeMaster();
-        ASSERT_TRUE(waitFor([&] { return !window().ComPort->isOpen(); }, 1000))
-            << "the port still holds the vanished device";
+        ASSERT_TRUE(waitFor([&] { return !window().RxSwitch1->isOn(); }, 5000))
+            << "the window still shows the vanished device as connected";
+        EXPECT_FALSE(window().ComPort->isOpen()) << "the port still holds the vanished device";
         EXPECT_EQ(window().ComPort->releasedCount(), cycle);
         // The last frame came from a device that is gone: a fetch must not use it.
         EXPECT_FALSE(window().FrameValid);
-
-        clickSwitch();
         expectConnectedState(false);
-        // The port, its device and its errors are gone: no message for the user either.
+        // One notice a loss, and no message box: the port, its device and its errors are gone.
+        EXPECT_EQ(lostNotices(desktop).size(), cycle);
         ASSERT_TRUE(desktop.errors.isEmpty()) << desktop.errors.join(u'\n').toStdString();
 
         device.reset();
@@ -94,7 +95,8 @@ TEST_F(VanishingDevice, AHundredConnectionsEndingInAVanishedDeviceLeaveTheWindow
               << residentAtEnd / 1024 << " KiB; descriptors " << descriptorsAtSettle << " / "
               << descriptorsAtEnd << "; error reports " << errorReportsAtSettle << " / "
               << errorReports << "; devices released " << window().ComPort->releasedCount()
-              << "; valid frames " << validFrames << " in " << receiveEvents << " events\n";
+              << "; notices of a loss " << lostNotices(desktop).size() << "; valid frames "
+              << validFrames << " in " << receiveEvents << " events\n";
 
     EXPECT_EQ(window().ComPort->releasedCount(), kCycles);
     EXPECT_LE(errorReports, kErrorReportsPerCycle * kCycles);
@@ -139,15 +141,15 @@ TEST_F(VanishingDevice, ADeviceVanishingWithAFullInputQueueIsReleasedAtOnce) {
     ASSERT_TRUE(writer.finished());
     device->closeMaster();
     const long reportsBefore = window().ComPort->errorEventCount();
-    ASSERT_TRUE(waitFor([&] { return !window().ComPort->isOpen(); }, 1000))
-        << "the port still holds the vanished device";
+    ASSERT_TRUE(waitFor([&] { return !window().RxSwitch1->isOn(); }, 5000))
+        << "the window still shows the vanished device as connected";
     QTest::qWait(200);
+    EXPECT_FALSE(window().ComPort->isOpen());
     EXPECT_EQ(window().ComPort->releasedCount(), 1);
     EXPECT_LE(window().ComPort->errorEventCount() - reportsBefore, 3);
     EXPECT_LE(largestBufferLeft, bufferBound());
-
-    clickSwitch();
     expectConnectedState(false);
+    EXPECT_EQ(lostNotices(desktop).size(), 1);
     device = std::make_unique<Pty>();
     pointAt(*device);
     clickSwitch();

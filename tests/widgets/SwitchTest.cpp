@@ -55,4 +55,16 @@ TEST_F(SwitchClicks, OtherButtonsAndDisabledSwitchDoNothing) {
     EXPECT_FALSE(toggle->isOn());
 }
 
+TEST_F(SwitchClicks, SettingTheStateRunsNoHandlerAndAClickGoesOnFromIt) {
+    toggle->setOn(true);
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_EQ(clicks, 0);
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(stateSeenByHandler);
+    toggle->setOn(false);
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_EQ(clicks, 1);
+}
+
 } // namespace
