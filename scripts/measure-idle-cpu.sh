@@ -26,18 +26,4 @@ click_at "$left" "$top_edge" $SWITCH_AT # connect
 xdotool mousemove 600 600               # no hover over the window
 sleep 3                                 # connected, frames arriving
 
-# utime and stime are fields 14 and 15; counting starts after the ")" closing the name.
-cpu_ticks() { sed 's/.*) //' "/proc/$app/stat" | awk '{ print $12 + $13 }'; }
-hz="$(getconf CLK_TCK)"
-before="$(cpu_ticks)"
-start_ns="$(date +%s%N)"
-sleep "$seconds"
-after="$(cpu_ticks)"
-end_ns="$(date +%s%N)"
-kill -0 "$app" 2>/dev/null || fail "the program ended during the measurement"
-
-awk -v ticks="$((after - before))" -v hz="$hz" -v ns="$((end_ns - start_ns))" 'BEGIN {
-    elapsed = ns / 1e9
-    printf "tivrel7 idle, connected, 1 frame/s: %.3f%% of one core (%.2f s CPU in %.1f s)\n",
-        100 * ticks / hz / elapsed, ticks / hz, elapsed
-}'
+measure_cpu_share "$app" "$seconds" "tivrel7 idle, connected, 1 frame/s" || fail "the program ended during the measurement"

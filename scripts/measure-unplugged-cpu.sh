@@ -34,18 +34,4 @@ echo hangup >"$work/control"            # without --reopen-ms the simulator ends
 wait_until 10 sh -c "! kill -0 $sim_pid 2>/dev/null" || fail "the simulator did not hang up"
 sleep 2                                 # the loss shown, the watch running
 
-# utime and stime are fields 14 and 15; counting starts after the ")" closing the name.
-cpu_ticks() { sed 's/.*) //' "/proc/$app/stat" | awk '{ print $12 + $13 }'; }
-hz="$(getconf CLK_TCK)"
-before="$(cpu_ticks)"
-start_ns="$(date +%s%N)"
-sleep "$seconds"
-after="$(cpu_ticks)"
-end_ns="$(date +%s%N)"
-kill -0 "$app" 2>/dev/null || fail "the program ended during the measurement"
-
-awk -v ticks="$((after - before))" -v hz="$hz" -v ns="$((end_ns - start_ns))" 'BEGIN {
-    elapsed = ns / 1e9
-    printf "tivrel7 with its device away: %.3f%% of one core (%.2f s CPU in %.1f s)\n",
-        100 * ticks / hz / elapsed, ticks / hz, elapsed
-}'
+measure_cpu_share "$app" "$seconds" "tivrel7 with its device away" || fail "the program ended during the measurement"

@@ -103,3 +103,24 @@ close_program() {
     kill -0 "$APP" 2>/dev/null && return 1
     wait "$APP"
 }
+
+# measure_cpu_share PID SECONDS TEXT: the process's CPU time (user + system, from /proc/PID/stat)
+# over SECONDS, printed as "TEXT: X% of one core (C s CPU in E s)". Fails when the process ends
+# meanwhile.
+measure_cpu_share() {
+    local pid=$1 seconds=$2 text=$3
+    # utime and stime are fields 14 and 15; counting starts after the ")" closing the name.
+    local hz before after start_ns end_ns
+    hz="$(getconf CLK_TCK)"
+    before="$(sed 's/.*) //' "/proc/$pid/stat" | awk '{ print $12 + $13 }')"
+    start_ns="$(date +%s%N)"
+    sleep "$seconds"
+    after="$(sed 's/.*) //' "/proc/$pid/stat" | awk '{ print $12 + $13 }')" || return 1
+    end_ns="$(date +%s%N)"
+    kill -0 "$pid" 2>/dev/null || return 1
+    awk -v ticks="$((after - before))" -v hz="$hz" -v ns="$((end_ns - start_ns))" -v text="$text" 'BEGIN {
+        elapsed = ns / 1e9
+        printf "%s: %.3f%% of one core (%.2f s CPU in %.1f s)\n",
+            text, 100 * ticks / hz / elapsed, ticks / hz, elapsed
+    }'
+}

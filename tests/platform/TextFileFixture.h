@@ -24,7 +24,10 @@ protected:
         ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
     }
     void TearDown() override {
+        // A test may have locked the folder; it must still go.
         std::error_code ignored;
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(dir_, ignored);
     }
     std::string path(const std::string& name) const { return dir_ + "/" + name; }

@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/FileRefusals.h"
+#include "tests/platform/TextFileFixture.h"
 
 #include <cerrno>
 #include <climits>
@@ -24,17 +25,6 @@ namespace {
 
 using namespace std::string_literals;
 using Lines = std::vector<std::string>;
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    ASSERT_TRUE(out.good()) << path;
-}
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The code of the InOutError the operation raises; -1 when it raises none.
 int inOutCodeOf(const std::function<void()>& operation) {
@@ -65,26 +55,7 @@ int inOutCodeInChild(const std::function<void()>& operation, bool dropRoot) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
 }
 
-class TextFileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tivrel-textfile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        // Open to all, so that a child running as "nobody" meets the file's own mode only.
-        ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
-
-    std::string dir_;
-};
+class TextFileTest : public test::TextFileFolder {};
 
 TEST_F(TextFileTest, SplitsLinesAtCrLfLoneLfAndLoneCr) {
     const struct {
