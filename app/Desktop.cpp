@@ -2,7 +2,8 @@
 
 #include "app/AppTexts.h"
 #include "app/QtSettingsNowhere.h"
-#include "platform/AppError.h"
+#include "core/AppError.h"
+#include "core/LocaleFormats.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -75,6 +76,18 @@ QList<QRect> Desktop::screenAreas() const {
         if (screen != QGuiApplication::primaryScreen())
             areas << screen->availableGeometry();
     return areas;
+}
+
+Desktop::Desktop(DateTimeFormats formats) : formats_(std::move(formats)) {}
+
+Desktop::Desktop() : Desktop(localeDateTimeFormats()) {}
+
+const DateTimeFormats& Desktop::dateTimeFormats() const {
+    return formats_;
+}
+
+LogFileSystem& Desktop::logFileSystem() {
+    return files_;
 }
 
 QDateTime Desktop::now() const {

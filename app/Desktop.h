@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/DateText.h"
+#include "core/Notifier.h"
+#include "core/log/LogFiles.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QPointer>
@@ -22,12 +26,15 @@ struct FileDialogRequest {
     QString filter;        // description and pattern pairs joined by "|"
 };
 
-// Everything the window asks of the desktop around it: the screen, the clock, message windows,
-// file dialogs, other programs and blocking pauses. Tests replace it to set the screen and the
-// time and to answer the dialogs.
-class Desktop {
+// Everything the window asks of the desktop around it: the screen, the clock and the user's
+// date and time formats, the file system the log writes to, message windows, file dialogs, other
+// programs, blocking pauses and notifications. Tests replace it to set the screen, the time and
+// the formats, to make the log's files fail and to answer the dialogs.
+class Desktop : public Notifier {
 public:
-    virtual ~Desktop() = default;
+    // The formats the window writes dates and times in: the user's, read once at start.
+    explicit Desktop(DateTimeFormats formats);
+    Desktop();
 
     // The primary screen's size in pixels.
     virtual QSize screenSize() const;
@@ -35,6 +42,10 @@ public:
     virtual QList<QRect> screenAreas() const;
     // The local date and time.
     virtual QDateTime now() const;
+    // The user's short date and long time formats.
+    virtual const DateTimeFormats& dateTimeFormats() const;
+    // The file system the CSV log writes through.
+    virtual LogFileSystem& logFileSystem();
     // A modal message window with the given caption, no icon and one OK button.
     virtual void showMessage(const QString& caption, const QString& text, QWidget* owner);
     // The error box: caption "Tivrel-7", a stop icon, OK, and the message with a full stop added
@@ -58,9 +69,11 @@ public:
     // A desktop notification (a lost device, silent readings, a failing log, the pH alarm): it
     // never blocks and never needs an answer, so a storm of events cannot bury the window under
     // boxes. Nothing happens where no notification service runs.
-    virtual void notify(const QString& summary, const QString& body);
+    void notify(const QString& summary, const QString& body) override;
 
 private:
+    DateTimeFormats formats_;
+    TextFileSystem files_;
     QPointer<QMessageBox> question_; // the question waiting for its answer
 };
 

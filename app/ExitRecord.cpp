@@ -1,8 +1,8 @@
 #include "app/ExitRecord.h"
 
 #include "app/AppTexts.h"
-#include "log/LogNames.h"
-#include "platform/TextFile.h"
+#include "core/TextFile.h"
+#include "core/log/LogNames.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -22,8 +22,9 @@ extern "C" void finishArmedRecord() {
 
 } // namespace
 
-ExitRecord::ExitRecord(const std::string& logFileName, const bool& logClosed)
-    : logFileName_(logFileName), logClosed_(logClosed), formats_(dateTimeFormats()) {
+ExitRecord::ExitRecord(const std::string& logFileName, const bool& logClosed,
+                       DateTimeFormats formats)
+    : logFileName_(logFileName), logClosed_(logClosed), formats_(std::move(formats)) {
     static std::once_flag registered;
     std::call_once(registered, [] { std::atexit(finishArmedRecord); });
     armedRecord.store(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DateText.h"
+#include "core/DateText.h"
 
 #include <string>
 #include <vector>
@@ -18,8 +18,8 @@ namespace tivrel {
 class ExitRecord {
 public:
     // The log's name and state are read where the window keeps them, as plain data that exit()
-    // leaves alone; the date and time formats are those of the moment.
-    ExitRecord(const std::string& logFileName, const bool& logClosed);
+    // leaves alone; the end name is written in the window's date and time formats.
+    ExitRecord(const std::string& logFileName, const bool& logClosed, DateTimeFormats formats);
     ~ExitRecord();
     ExitRecord(const ExitRecord&) = delete;
     ExitRecord& operator=(const ExitRecord&) = delete;

@@ -2,8 +2,8 @@
 // device works with, and one when it is back, for whoever is not watching the numbers.
 #include "app/Desktop.h"
 #include "app/TivrelMainForm.h"
-#include "link/AlarmNotice.h"
-#include "platform/DateText.h"
+#include "core/DateText.h"
+#include "core/link/AlarmNotice.h"
 
 #include <QLineEdit>
 
@@ -21,8 +21,8 @@ void TForm1::WatchAlarm() {
     const tivrel::AlarmChange change = alarmWatch_.observe(*reading);
     if (change == tivrel::AlarmChange::None)
         return;
-    const QString time =
-        QString::fromLocal8Bit(tivrel::longTimeText(tivrel::localTm(desktop_.now())));
+    const QString time = QString::fromLocal8Bit(
+        tivrel::longTimeText(tivrel::localTm(desktop_.now()), desktop_.dateTimeFormats()));
     const tivrel::AlarmNotice notice =
         tivrel::alarmNotice(change, *reading, time.toUtf8().toStdString());
     desktop_.notify(QString::fromUtf8(notice.summary), QString::fromUtf8(notice.body));

@@ -1,10 +1,10 @@
 // The clock panel and the shortcuts into the desktop.
-#include "app/ClickLabel.h"
 #include "app/Desktop.h"
 #include "app/TivrelMainForm.h"
-#include "platform/AppError.h"
-#include "platform/DateText.h"
-#include "platform/TextFile.h"
+#include "core/AppError.h"
+#include "core/DateText.h"
+#include "core/TextFile.h"
+#include "widgets/ClickLabel.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -65,8 +65,8 @@ void TForm1::Timer1Timer() {
     // day's time.
     const QDateTime now = desktop_.now();
     const std::tm moment = tivrel::localTm(now);
-    const std::string time = tivrel::longTimeText(moment);
-    const std::string date = tivrel::shortDateText(moment);
+    const std::string time = tivrel::longTimeText(moment, desktop_.dateTimeFormats());
+    const std::string date = tivrel::shortDateText(moment, desktop_.dateTimeFormats());
     // The formats' names (AM/PM, months) are in the locale's encoding.
     showIfChanged(Label5, QString::fromLocal8Bit(time));
     showIfChanged(Label4, QString::fromLocal8Bit(date));

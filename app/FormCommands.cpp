@@ -1,11 +1,11 @@
 // The device commands of the main window: settings send and factory reset.
-#include "app/ClickLabel.h"
 #include "app/Desktop.h"
 #include "app/TivrelMainForm.h"
-#include "link/CommandStream.h"
-#include "platform/AppError.h"
-#include "platform/ComPort.h"
-#include "settings/SettingsRefusal.h"
+#include "core/AppError.h"
+#include "core/link/CommandStream.h"
+#include "core/settings/SettingsRefusal.h"
+#include "serial/ComPort.h"
+#include "widgets/ClickLabel.h"
 
 #include <QToolButton>
 

@@ -4,30 +4,20 @@
 // box: the user hears of both through desktop notifications, which never pile up on the screen.
 #include "app/Desktop.h"
 #include "app/TivrelMainForm.h"
-#include "platform/AppError.h"
-#include "platform/ComPort.h"
-#include "platform/DeviceWatch.h"
-#include "platform/PortName.h"
-#include "platform/SerialIdentity.h"
-#include "platform/Switch.h"
+#include "core/AppError.h"
+#include "core/link/ConnectionNotices.h"
+#include "core/link/StaleWatch.h"
+#include "serial/ComPort.h"
+#include "serial/DeviceWatch.h"
+#include "serial/PortName.h"
+#include "serial/SerialIdentity.h"
+#include "widgets/Switch.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <array>
 
 namespace {
-
-constexpr const char* kLostSummary = "Utracono połączenie z Tivrel-7";
-constexpr const char* kLostBody = "Urządzenie na porcie %1 zniknęło. Program połączy się z nim "
-                                  "ponownie, gdy tylko wróci.";
-constexpr const char* kBackSummary = "Ponownie połączono z Tivrel-7";
-constexpr const char* kBackBody = "Urządzenie na porcie %1 wróciło; połączenie jest przywrócone.";
-constexpr const char* kStaleSummary = "Brak odczytów z Tivrel-7";
-constexpr const char* kStaleBody = "Od %2 s nie nadszedł żaden poprawny odczyt z portu %1. "
-                                   "Wyświetlane wartości są nieaktualne.";
-constexpr const char* kLiveSummary = "Odczyty z Tivrel-7 wróciły";
-constexpr const char* kLiveBody = "Z portu %1 znów napływają poprawne odczyty.";
 
 // The controls that show the device's readings: the figures and the two outputs' pictures.
 // Stale readings show them in the disabled style.
@@ -36,27 +26,17 @@ std::array<QLabel*, 9> readingLabels(const TForm1& form) {
             form.Label17, form.Label23, form.Image1, form.Image2};
 }
 
-// The port as the user knows it, with the device it stands for when that differs.
-QString portForNotice(const QString& portName, const QString& device) {
-    if (device.isEmpty() || device == portName)
-        return portName;
-    return portName + QStringLiteral(" (") + device + u')';
-}
-
 } // namespace
 
 void TForm1::createConnectionWatch() {
     DeviceWatch1 = new tivrel::DeviceWatch(this);
-    StaleTimer = new QTimer(this);
-    StaleTimer->setSingleShot(true);
-    // Ten seconds mean ten seconds: a coarse timer may end up to 5 % early.
-    StaleTimer->setTimerType(Qt::PreciseTimer);
+    StaleTimer = new tivrel::StaleWatch(this);
     // Queued: a device may vanish inside a handler that writes to it (a settings send). That
     // handler ends first, as it would on the device's own word, and the window then changes.
     connect(ComPort, &tivrel::ComPort::deviceLost, this, &TForm1::ComPortDeviceLost,
             Qt::QueuedConnection);
     connect(DeviceWatch1, &tivrel::DeviceWatch::present, this, &TForm1::DeviceWatch1Present);
-    connect(StaleTimer, &QTimer::timeout, this, &TForm1::StaleTimerTimer);
+    connect(StaleTimer, &tivrel::StaleWatch::becameStale, this, &TForm1::StaleTimerTimer);
 }
 
 void TForm1::ComPortDeviceLost() {
@@ -68,8 +48,7 @@ void TForm1::ComPortDeviceLost() {
     setDisconnectedState();
     if (!DeviceLostNoticeGiven) {
         DeviceLostNoticeGiven = true;
-        const QString port = portForNotice(Edit1->text(), ConnectedDevice);
-        desktop_.notify(QString::fromUtf8(kLostSummary), QString::fromUtf8(kLostBody).arg(port));
+        notify(tivrel::deviceLostNotice(tivrel::portForNotice(Edit1->text(), ConnectedDevice)));
     }
     DeviceWatch1->start(ConnectedDevice, ConnectedDeviceIdentity);
 }
@@ -92,8 +71,7 @@ void TForm1::DeviceWatch1Present() {
     setConnectedState();
     if (!DeviceBackNoticeGiven) {
         DeviceBackNoticeGiven = true;
-        const QString port = portForNotice(Edit1->text(), ConnectedDevice);
-        desktop_.notify(QString::fromUtf8(kBackSummary), QString::fromUtf8(kBackBody).arg(port));
+        notify(tivrel::deviceBackNotice(tivrel::portForNotice(Edit1->text(), ConnectedDevice)));
     }
 }
 
@@ -107,7 +85,8 @@ void TForm1::StopDeviceWatch() {
 void TForm1::ConnectionStarted() {
     ConnectedDevice = ComPort->devicePath();
     ConnectedDeviceIdentity = tivrel::serialIdentity(ConnectedDevice);
-    StaleTimer->start(staleAfterMs);
+    StaleTimer->setStaleAfter(staleAfterMs);
+    StaleTimer->start();
 }
 
 void TForm1::ConnectionEnded() {
@@ -127,24 +106,23 @@ void TForm1::StaleTimerTimer() {
     Image4->hide();
     for (QLabel* label : readingLabels(*this))
         label->setEnabled(false);
-    // Both at once, so that a "%2" in the port's name stays as it is.
-    const QString port = portForNotice(Edit1->text(), ConnectedDevice);
-    const QString seconds = QString::number((staleAfterMs + 999) / 1000);
-    desktop_.notify(QString::fromUtf8(kStaleSummary),
-                    QString::fromUtf8(kStaleBody).arg(port, seconds));
+    notify(tivrel::readingsStaleNotice(tivrel::portForNotice(Edit1->text(), ConnectedDevice),
+                                       staleAfterMs));
 }
 
 void TForm1::ReadingsLive() {
     // The device speaks again: a later loss or silence is a new one, told anew.
     DeviceLostNoticeGiven = false;
     DeviceBackNoticeGiven = false;
-    if (ComPort->isOpen())
-        StaleTimer->start(staleAfterMs);
+    StaleTimer->frameHandled();
     if (!ReadingsStale)
         return;
     ReadingsStale = false;
     for (QLabel* label : readingLabels(*this))
         label->setEnabled(true);
-    const QString port = portForNotice(Edit1->text(), ConnectedDevice);
-    desktop_.notify(QString::fromUtf8(kLiveSummary), QString::fromUtf8(kLiveBody).arg(port));
+    notify(tivrel::readingsLiveNotice(tivrel::portForNotice(Edit1->text(), ConnectedDevice)));
+}
+
+void TForm1::notify(const tivrel::Notice& notice) {
+    desktop_.notify(notice.summary, notice.body);
 }

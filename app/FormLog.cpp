@@ -1,15 +1,15 @@
 // The CSV measurement log's steps in the main window, and how the window tells of a log that
 // cannot be written: its rows wait and are retried, and the user learns of it at once.
-#include "app/ClickLabel.h"
 #include "app/Desktop.h"
 #include "app/RedTint.h"
 #include "app/TivrelMainForm.h"
-#include "log/CsvLog.h"
-#include "log/LogRow.h"
-#include "log/StateFolder.h"
-#include "platform/AppError.h"
-#include "platform/TextFile.h"
+#include "core/AppError.h"
+#include "core/TextFile.h"
+#include "core/log/CsvLog.h"
+#include "core/log/LogRow.h"
+#include "core/log/StateFolder.h"
 #include "resources/Pictures.h"
+#include "widgets/ClickLabel.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -23,9 +23,9 @@ namespace {
 constexpr int kLogRetryMs = 5000;
 
 // The window's clock, formats and file system as the log reads them.
-tivrel::LogSurroundings logSurroundings(const tivrel::Desktop& desktop) {
-    return {[&desktop] { return tivrel::localTm(desktop.now()); }, tivrel::dateTimeFormats(),
-            tivrel::windowLogFileSystem()};
+tivrel::LogSurroundings logSurroundings(tivrel::Desktop& desktop) {
+    return {[&desktop] { return tivrel::localTm(desktop.now()); }, desktop.dateTimeFormats(),
+            desktop.logFileSystem()};
 }
 
 QString fileText(const std::string& path) {

@@ -4,7 +4,7 @@
 #include "app/TivrelMainForm.h"
 #include "app/WindowPlacement.h"
 #include "app/WindowState.h"
-#include "platform/AppError.h"
+#include "core/AppError.h"
 
 void TForm1::placeWithinReach() {
     // Before the window is shown its frame is not known; the client size stands in for it.

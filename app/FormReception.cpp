@@ -1,16 +1,16 @@
 // The receive event and the settings steps of the main window: frames from the device to the
 // readings and the settings fields, and the settings between spin edits, fields and frame.
-#include "app/ClickLabel.h"
 #include "app/Desktop.h"
 #include "app/TivrelMainForm.h"
-#include "link/ShowFrame.h"
-#include "platform/AppError.h"
-#include "platform/ComPort.h"
-#include "platform/SpinEdit.h"
-#include "settings/Conversions.h"
-#include "settings/FactoryValues.h"
-#include "settings/SettingsRefusal.h"
-#include "settings/SpinEditSettings.h"
+#include "core/AppError.h"
+#include "core/link/ShowFrame.h"
+#include "core/settings/Conversions.h"
+#include "core/settings/FactoryValues.h"
+#include "core/settings/SettingsRefusal.h"
+#include "serial/ComPort.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/SpinEdit.h"
+#include "widgets/SpinEditSettings.h"
 
 #include <QLabel>
 #include <optional>

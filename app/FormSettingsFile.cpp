@@ -1,11 +1,11 @@
 // Settings files: save and load.
-#include "app/ClickLabel.h"
 #include "app/Desktop.h"
 #include "app/TivrelMainForm.h"
-#include "platform/AppError.h"
-#include "platform/TextFile.h"
-#include "settings/SettingsFile.h"
-#include "settings/SettingsRefusal.h"
+#include "core/AppError.h"
+#include "core/TextFile.h"
+#include "core/settings/SettingsFile.h"
+#include "core/settings/SettingsRefusal.h"
+#include "widgets/ClickLabel.h"
 
 #include <QFile>
 #include <optional>

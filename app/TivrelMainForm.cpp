@@ -1,16 +1,16 @@
 #include "app/TivrelMainForm.h"
 
 #include "app/AppTexts.h"
-#include "app/ClickLabel.h"
 #include "app/Desktop.h"
 #include "app/WindowState.h"
-#include "platform/AppError.h"
-#include "platform/ComPort.h"
-#include "platform/NumberText.h"
-#include "platform/SpinEdit.h"
-#include "platform/Switch.h"
-#include "platform/TextFile.h"
+#include "core/AppError.h"
+#include "core/NumberText.h"
+#include "core/TextFile.h"
 #include "resources/Pictures.h"
+#include "serial/ComPort.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/SpinEdit.h"
+#include "widgets/Switch.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

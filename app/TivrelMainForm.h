@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/ExitRecord.h"
-#include "app/LogNotices.h"
-#include "link/AlarmWatch.h"
-#include "link/Frame.h"
-#include "link/ReceiveBuffer.h"
-#include "link/Reception.h"
-#include "log/CsvLog.h"
-#include "settings/SettingsFields.h"
+#include "core/link/AlarmWatch.h"
+#include "core/link/Frame.h"
+#include "core/link/ReceiveBuffer.h"
+#include "core/link/Reception.h"
+#include "core/log/CsvLog.h"
+#include "core/log/LogNotices.h"
+#include "core/settings/SettingsFields.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -28,7 +28,9 @@ class ComPort;
 class Desktop;
 class DeviceWatch;
 enum class SettingsDestination;
+struct Notice;
 class SpinEdit;
+class StaleWatch;
 class Switch;
 } // namespace tivrel
 
@@ -188,8 +190,9 @@ public:
     void ConnectionStarted();     // the connected state is set
     void ConnectionEnded();       // the disconnected state is set
     void createConnectionWatch(); // the watch, the stale timer and their wiring
+    void notify(const tivrel::Notice& notice);
     tivrel::DeviceWatch* DeviceWatch1 = nullptr;
-    QTimer* StaleTimer = nullptr;
+    tivrel::StaleWatch* StaleTimer = nullptr;
     int staleAfterMs = 10000;           // how long without a valid frame makes readings stale
     bool ReadingsStale = false;         // the readings show stale
     QString ConnectedDevice;            // the device path of the connection, and its serial
@@ -218,8 +221,9 @@ private:
     void connectHandlers();
 
     tivrel::Desktop& desktop_;
-    tivrel::LogNotices logNotices_; // FormLog.cpp
-    bool logMarked_ = false;        // FormLog.cpp
+    const tivrel::DateTimeFormats& desktopFormats() const; // the user's, as the desktop has them
+    tivrel::LogNotices logNotices_;                        // FormLog.cpp
+    bool logMarked_ = false;                               // FormLog.cpp
 
     // The pH alarm (FormAlarm.cpp) and ends that pass the close by (FormEnds.cpp).
 public:
@@ -233,7 +237,7 @@ protected:
 private:
     tivrel::AlarmWatch alarmWatch_;
     QString alarmPort_; // the port whose frames the alarm watch has seen
-    tivrel::ExitRecord exitRecord_{LogFileName, LogClosed};
+    tivrel::ExitRecord exitRecord_{LogFileName, LogClosed, desktopFormats()};
 
     // The window within reach of the user, and the first start's state file (FormPlacement.cpp).
 protected:

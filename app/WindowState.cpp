@@ -1,6 +1,6 @@
 #include "app/WindowState.h"
 
-#include "platform/NumberText.h"
+#include "core/NumberText.h"
 
 namespace tivrel {
 

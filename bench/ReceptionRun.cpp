@@ -2,9 +2,9 @@
 
 #include "app/TivrelMainForm.h"
 #include "bench/QuietDesktop.h"
-#include "platform/ComPort.h"
-#include "platform/Switch.h"
+#include "serial/ComPort.h"
 #include "tests/tools/SimProcess.h"
+#include "widgets/Switch.h"
 
 #include <QDir>
 #include <QEventLoop>

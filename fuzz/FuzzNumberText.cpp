@@ -1,7 +1,7 @@
 // Number texts: any bytes either convert or raise the conversion error, and what converts
 // writes back to a text that reads as the same number.
-#include "platform/AppError.h"
-#include "platform/NumberText.h"
+#include "core/AppError.h"
+#include "core/NumberText.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,12 +2,12 @@
 // frames, the display step's conversions, the settings copy and the log row, in the order the
 // handler runs them. The input is cut into events at the bytes' own values so that frames split
 // anywhere.
-#include "link/Frame.h"
-#include "link/Reception.h"
-#include "link/ShowFrame.h"
-#include "log/LogRow.h"
-#include "platform/AppError.h"
-#include "settings/Conversions.h"
+#include "core/AppError.h"
+#include "core/link/Frame.h"
+#include "core/link/Reception.h"
+#include "core/link/ShowFrame.h"
+#include "core/log/LogRow.h"
+#include "core/settings/Conversions.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,11 +1,12 @@
-// The settings file reader: any file content is read into the fields, converted the way a load converts it, and refreshed into the frame, without a crash and
-// without a field past the fifteenth; a failure is always the program's own error.
+// The settings file reader: any file content is read into the fields, converted the way a load
+// converts it, and refreshed into the frame, without a crash and without a field past the
+// fifteenth; a failure is always the program's own error.
+#include "core/AppError.h"
+#include "core/NumberText.h"
+#include "core/link/Frame.h"
+#include "core/settings/Conversions.h"
+#include "core/settings/SettingsFile.h"
 #include "fuzz/FuzzInputFile.h"
-#include "link/Frame.h"
-#include "platform/AppError.h"
-#include "platform/NumberText.h"
-#include "settings/Conversions.h"
-#include "settings/SettingsFile.h"
 
 #include <cstdint>
 #include <cstdlib>

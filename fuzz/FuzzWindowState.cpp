@@ -1,10 +1,10 @@
 // The window-state file: any file content is read, counted and converted without a crash; a
 // failure is always the program's own error.
 #include "app/WindowState.h"
+#include "core/AppError.h"
+#include "core/NumberText.h"
+#include "core/TextFile.h"
 #include "fuzz/FuzzInputFile.h"
-#include "platform/AppError.h"
-#include "platform/NumberText.h"
-#include "platform/TextFile.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "resources/Pictures.h"
 
-#include "platform/Jpeg.h"
+#include "resources/Jpeg.h"
 
 #include <QFile>
 #include <QString>

@@ -1,13 +1,13 @@
-#include "app/ClickLabel.h"
-#include "platform/ComPort.h"
-#include "platform/DeviceWatch.h"
-#include "platform/SpinEdit.h"
-#include "platform/Switch.h"
+#include "serial/ComPort.h"
+#include "serial/DeviceWatch.h"
 #include "tests/app/ConnectionNotices.h"
 #include "tests/app/ControlStates.h"
 #include "tests/app/WindowFixture.h"
 #include "tests/support/DeviceLink.h"
 #include "tests/support/Pty.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/SpinEdit.h"
+#include "widgets/Switch.h"
 
 #include <QCheckBox>
 #include <QFrame>

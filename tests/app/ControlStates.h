@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/ClickLabel.h"
 #include "app/TivrelMainForm.h"
-#include "platform/SpinEdit.h"
-#include "platform/Switch.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/SpinEdit.h"
+#include "widgets/Switch.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -114,11 +114,10 @@ protected:
 };
 
 TEST_F(ExitRecordFiles, WritesTheStateFileAndGivesAnOpenLogItsEndName) {
-    setDateTimeFormats({"%d-%m-%y", "%H:%M:%S"});
     std::string logName = pathOf("14-03-26 {031205}.csv");
     bool logClosed = false;
     makeFile(logName, "Time;PH\r\n03:12:05;7,05\r\n");
-    ExitRecord record(logName, logClosed);
+    ExitRecord record(logName, logClosed, {"%d-%m-%y", "%H:%M:%S"});
     record.setStateLines({"/dev/ttyUSB0", "90", "80", "345", "620"});
 
     record.finishNow();
@@ -135,7 +134,7 @@ TEST_F(ExitRecordFiles, LeavesAFinishedLogAndUnknownStateAlone) {
     std::string logName = pathOf("14-03-26 {031205}    14-03-26 {041000}.csv");
     bool logClosed = true;
     makeFile(logName, "Time;PH\r\n");
-    ExitRecord record(logName, logClosed);
+    ExitRecord record(logName, logClosed, {"%d-%m-%y", "%H:%M:%S"});
 
     record.finishNow();
 
@@ -147,7 +146,7 @@ TEST_F(ExitRecordFiles, GoesOnPastALogThatIsGoneAndAFolderItCannotWrite) {
     std::string logName = pathOf("gone {031205}.csv");
     bool logClosed = false;
     std::filesystem::create_directory(statePath()); // tivrel7.ini cannot be a file here
-    ExitRecord record(logName, logClosed);
+    ExitRecord record(logName, logClosed, {"%d-%m-%y", "%H:%M:%S"});
     record.setStateLines({"COM1", "1", "2", "345", "620"});
 
     record.finishNow(); // nothing thrown: there is nobody left to tell

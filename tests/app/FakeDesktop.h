@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Desktop.h"
+#include "core/LocaleFormats.h"
 
 #include <QStringList>
 #include <functional>
@@ -24,6 +25,11 @@ public:
 
     // The clock: real time unless the test sets one.
     std::optional<QDateTime> clock;
+    // The user's date and time formats: those of the C library's present locale unless the test
+    // sets them.
+    DateTimeFormats formats = localeDateTimeFormats();
+    // The file system the log writes through: the real one unless the test sets another.
+    LogFileSystem* logFiles = nullptr;
 
     // Questions: "caption|text" of each, answered by `okAnswer` (or by `onQuestion` when set,
     // which may also act while the question is open).
@@ -48,6 +54,10 @@ public:
                                         : screenAreaList;
     }
     QDateTime now() const override { return clock ? *clock : QDateTime::currentDateTime(); }
+    const DateTimeFormats& dateTimeFormats() const override { return formats; }
+    LogFileSystem& logFileSystem() override {
+        return logFiles ? *logFiles : Desktop::logFileSystem();
+    }
     void showMessage(const QString& caption, const QString& text, QWidget*) override {
         messages << caption + u'|' + text;
     }

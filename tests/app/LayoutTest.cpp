@@ -1,7 +1,7 @@
-#include "app/ClickLabel.h"
-#include "platform/SpinEdit.h"
-#include "platform/Switch.h"
 #include "tests/app/WindowFixture.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/SpinEdit.h"
+#include "widgets/Switch.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "platform/ComPort.h"
+#include "serial/ComPort.h"
 #include "tests/app/WindowFixture.h"
 
 #include <QLineEdit>

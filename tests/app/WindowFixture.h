@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/TivrelMainForm.h"
-#include "platform/TextFile.h"
+#include "core/TextFile.h"
 #include "tests/app/FakeDesktop.h"
 #include "tests/support/WaitFor.h"
 

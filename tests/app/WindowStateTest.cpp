@@ -1,6 +1,6 @@
 #include "app/WindowState.h"
 
-#include "platform/AppError.h"
+#include "core/AppError.h"
 
 #include <climits>
 #include <gtest/gtest.h>

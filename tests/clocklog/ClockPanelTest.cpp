@@ -1,6 +1,6 @@
 // The clock labels, ClockMinute and the clock timer of the window.
-#include "app/ClickLabel.h"
 #include "tests/clocklog/LogWindowFixture.h"
+#include "widgets/ClickLabel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,7 +30,7 @@ class ClockLabels : public LogWindowFixture, public ::testing::WithParamInterfac
 
 TEST_P(ClockLabels, ShowTheUsersFormatsAndKeepTheClocksMinute) {
     const ClockCase& c = GetParam();
-    tivrel::setDateTimeFormats(c.formats);
+    desktop.formats = c.formats;
     TForm1& window = create();
     at(c.moment);
     EXPECT_EQ(window.Label4->text(), QString::fromUtf8(c.date));

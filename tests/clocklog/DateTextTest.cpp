@@ -1,5 +1,7 @@
 // Date and time texts in the user's formats, made without depending on installed locales.
-#include "platform/DateText.h"
+#include "core/DateText.h"
+
+#include "core/LocaleFormats.h"
 
 #include <QTemporaryDir>
 #include <clocale>
@@ -82,13 +84,12 @@ TEST(TimeText, FixedPatternsUseTwoDigitsAndTheSeparator) {
         EXPECT_EQ(tivrel::timeText(c.pattern, c.time, c.separator), c.text) << c.pattern;
 }
 
-TEST(TimeText, TakesTheSeparatorOfTheProgramsTimeFormat) {
-    const tivrel::DateTimeFormats previous = tivrel::dateTimeFormats();
-    tivrel::setDateTimeFormats({"%d.%m.%Y", "%H.%M.%S"});
-    EXPECT_EQ(tivrel::timeText("hh:nn:ss", kMorning), "08.05.07");
-    EXPECT_EQ(tivrel::shortDateText(kMorning), "14.03.2009");
-    EXPECT_EQ(tivrel::longTimeText(kEvening), "21.05.07");
-    tivrel::setDateTimeFormats(previous);
+TEST(TimeText, TakesTheSeparatorOfTheUsersTimeFormat) {
+    const tivrel::DateTimeFormats formats{"%d.%m.%Y", "%H.%M.%S"};
+    EXPECT_EQ(tivrel::timeText("hh:nn:ss", kMorning, tivrel::timeSeparator(formats.longTime)),
+              "08.05.07");
+    EXPECT_EQ(tivrel::shortDateText(kMorning, formats), "14.03.2009");
+    EXPECT_EQ(tivrel::longTimeText(kEvening, formats), "21.05.07");
 }
 
 TEST(WeekdayNumber, RunsFromSundayOneToSaturdaySeven) {
@@ -109,22 +110,19 @@ TEST(UserFormats, ComeFromLcTimeAndNeverChangeTheDigits) {
         "localedef -i fa_IR -f UTF-8 '" + folder + "/fa_IR.UTF-8' 2>/dev/null";
     if (std::system(build.c_str()) != 0)
         GTEST_SKIP() << "localedef cannot build fa_IR here";
-    const tivrel::DateTimeFormats previous = tivrel::dateTimeFormats();
     const std::string oldLocale = std::setlocale(LC_TIME, nullptr);
     const char* oldAll = std::getenv("LC_ALL");
     const std::string savedAll = oldAll ? oldAll : "";
     ::setenv("LOCPATH", folder.c_str(), 1);
     ::setenv("LC_ALL", "fa_IR.UTF-8", 1);
 
-    tivrel::useUserDateTimeFormats();
-    const tivrel::DateTimeFormats formats = tivrel::dateTimeFormats();
+    const tivrel::DateTimeFormats formats = tivrel::userDateTimeFormats();
     char libraryText[64];
     std::strftime(libraryText, sizeof libraryText, formats.longTime.c_str(), &kMorning);
 
     std::setlocale(LC_TIME, oldLocale.c_str());
     ::unsetenv("LOCPATH");
     oldAll ? ::setenv("LC_ALL", savedAll.c_str(), 1) : ::unsetenv("LC_ALL");
-    tivrel::setDateTimeFormats(previous);
 
     EXPECT_EQ(formats.shortDate, "%Oy/%Om/%Od");
     EXPECT_EQ(formats.longTime, "%OH:%OM:%OS");

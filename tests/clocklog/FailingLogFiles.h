@@ -1,7 +1,7 @@
 #pragma once
 
-#include "log/LogFiles.h"
-#include "platform/AppError.h"
+#include "core/AppError.h"
+#include "core/log/LogFiles.h"
 
 #include <optional>
 

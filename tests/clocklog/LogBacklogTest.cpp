@@ -1,9 +1,9 @@
 // The rows that wait while the log cannot be written: their order and bound, the file layer
 // that writes them all or none and cuts away half a row, and what the user is told.
-#include "app/LogNotices.h"
-#include "log/RowQueue.h"
-#include "platform/AppError.h"
-#include "platform/TextFile.h"
+#include "core/AppError.h"
+#include "core/TextFile.h"
+#include "core/log/LogNotices.h"
+#include "core/log/RowQueue.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // taken, a file removed while logging. The frame is handled all the same, no row is lost, the
 // user is told once when the log fails and once when it works again, Image6 is red meanwhile,
 // and the window always closes.
-#include "app/ClickLabel.h"
 #include "app/RedTint.h"
 #include "resources/Pictures.h"
 #include "tests/clocklog/FailingLogFiles.h"
 #include "tests/clocklog/LogWindowFixture.h"
+#include "widgets/ClickLabel.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -46,7 +46,7 @@ private:
 
 class LogFailure : public LogWindowFixture {
 protected:
-    LogFailure() { tivrel::replaceWindowLogFileSystem(&files); }
+    LogFailure() { desktop.logFiles = &files; }
 
     // A window with a log started at 08:15:02.
     TForm1& createLogging() {

@@ -17,7 +17,7 @@ const Delivery kPieces{Delivery::Kind::Random, 1, 16, "random 1-16"};
 
 class LogReception : public PtyLogWindow {
 protected:
-    LogReception() { tivrel::replaceWindowLogFileSystem(&files); }
+    LogReception() { desktop.logFiles = &files; }
 
     // Sends one frame whose ppm line tells it apart; it must be taken, alone and whole.
     void send(const std::string& ppm) {

@@ -49,7 +49,7 @@ class LogSequence : public LogWindowFixture, public ::testing::WithParamInterfac
 
 TEST_P(LogSequence, LeavesExactlyTheseFiles) {
     const SequenceCase& c = GetParam();
-    tivrel::setDateTimeFormats(c.formats);
+    desktop.formats = c.formats;
     for (const auto& [name, bytes] : c.before)
         writeFile(name, bytes);
     TForm1& window = createShown();

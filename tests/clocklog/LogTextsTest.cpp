@@ -1,6 +1,6 @@
 // The texts of the log: its rows and its file names.
-#include "log/LogNames.h"
-#include "log/LogRow.h"
+#include "core/log/LogNames.h"
+#include "core/log/LogRow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "log/LogFiles.h"
-#include "platform/AppError.h"
-#include "platform/DateText.h"
+#include "core/AppError.h"
+#include "core/DateText.h"
+#include "core/log/LogFiles.h"
 #include "tests/app/WindowFixture.h"
 
 #include <QCheckBox>
@@ -24,13 +24,11 @@ inline Frame testFrame(const char* ppm = "15,5", const char* o2 = "1", const cha
 class LogWindowFixture : public WindowFixture {
 protected:
     LogWindowFixture() {
-        setDateTimeFormats({"%Y-%m-%d", "%H:%M:%S"});
+        desktop.formats = {"%Y-%m-%d", "%H:%M:%S"};
         desktop.realPauses = false;
     }
-    ~LogWindowFixture() override {
-        replaceWindowLogFileSystem(nullptr);
-        setDateTimeFormats(localeDateTimeFormats());
-    }
+    // A replaced file system is the test's own and goes before the window closes.
+    ~LogWindowFixture() override { desktop.logFiles = nullptr; }
 
     TForm1& createShown() {
         TForm1& window = create();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/ComPort.h"
-#include "platform/Switch.h"
+#include "serial/ComPort.h"
 #include "tests/clocklog/LogWindowFixture.h"
 #include "tests/support/LineWriter.h"
 #include "tests/support/Pty.h"
+#include "widgets/Switch.h"
 
 #include <QTest>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The clock's shortcut to the date and time settings, the folder shortcuts and the check box's
 // pause: the programs started are recorded by the fake desktop.
-#include "app/ClickLabel.h"
 #include "tests/clocklog/LogWindowFixture.h"
+#include "widgets/ClickLabel.h"
 
 #include <QCheckBox>
 #include <QFile>

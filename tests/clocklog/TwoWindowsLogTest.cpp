@@ -33,6 +33,7 @@ TEST_F(LogWindowFixture, TwoWindowsInOneFolderInTheSameSecondKeepTheirOwnFiles) 
     TForm1& first = createShown();
     FakeDesktop secondDesktop;
     secondDesktop.realPauses = false;
+    secondDesktop.formats = desktop.formats;
     TForm1 second(secondDesktop);
     second.show();
 

@@ -1,4 +1,4 @@
-#include "link/CommandStream.h"
+#include "core/link/CommandStream.h"
 
 #include <gtest/gtest.h>
 #include <numeric>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/TivrelMainForm.h"
-#include "platform/SpinEdit.h"
-#include "platform/Switch.h"
 #include "tests/app/WindowFixture.h"
+#include "widgets/SpinEdit.h"
+#include "widgets/Switch.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 // The factory reset through the real window: the question, the command on the wire and the
 // spin edits afterwards.
-#include "app/ClickLabel.h"
 #include "app/GracefulEnd.h"
-#include "platform/ComPort.h"
+#include "serial/ComPort.h"
 #include "tests/commands/CommandWindow.h"
 #include "tests/support/Pty.h"
+#include "widgets/ClickLabel.h"
 
 #include <QApplication>
 #include <QGuiApplication>

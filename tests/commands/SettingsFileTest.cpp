@@ -1,6 +1,6 @@
-#include "settings/SettingsFile.h"
+#include "core/settings/SettingsFile.h"
 
-#include "platform/AppError.h"
+#include "core/AppError.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,9 +1,9 @@
 // Save and load through the real window and real files in the test's working folder.
-#include "app/ClickLabel.h"
-#include "platform/ComPort.h"
+#include "serial/ComPort.h"
 #include "tests/commands/CommandWindow.h"
 #include "tests/support/LineWriter.h"
 #include "tests/support/Pty.h"
+#include "widgets/ClickLabel.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // Send, factory reset and fetch against the real simulator: the settings sent come back in the
 // device's own frames.
-#include "app/ClickLabel.h"
 #include "tests/commands/CommandWindow.h"
 #include "tests/tools/SimProcess.h"
+#include "widgets/ClickLabel.h"
 
 #include <chrono>
 

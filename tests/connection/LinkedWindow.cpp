@@ -1,7 +1,7 @@
 #include "tests/connection/LinkedWindow.h"
 
-#include "platform/ComPort.h"
-#include "platform/Switch.h"
+#include "serial/ComPort.h"
+#include "widgets/Switch.h"
 
 #include <QLabel>
 #include <QTest>

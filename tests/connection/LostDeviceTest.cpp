@@ -4,13 +4,13 @@
 // the same path, the window connects to it by itself and says so, until the user acts on the
 // connection.
 
-#include "platform/ComPort.h"
-#include "platform/DeviceWatch.h"
-#include "platform/Switch.h"
+#include "serial/ComPort.h"
+#include "serial/DeviceWatch.h"
 #include "tests/app/ConnectionNotices.h"
 #include "tests/app/ControlStates.h"
 #include "tests/connection/LinkedWindow.h"
 #include "tests/tools/SimProcess.h"
+#include "widgets/Switch.h"
 
 #include <QCheckBox>
 #include <QDir>

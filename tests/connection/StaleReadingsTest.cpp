@@ -3,12 +3,13 @@
 // symbol gone, the figures in the disabled style, the frame no longer counting for a fetch) with
 // one notice, and the next valid frame brings them back.
 
-#include "platform/ComPort.h"
-#include "platform/DeviceWatch.h"
-#include "platform/Switch.h"
+#include "core/link/StaleWatch.h"
+#include "serial/ComPort.h"
+#include "serial/DeviceWatch.h"
 #include "tests/app/ConnectionNotices.h"
 #include "tests/app/ControlStates.h"
 #include "tests/connection/LinkedWindow.h"
+#include "widgets/Switch.h"
 
 #include <QLabel>
 #include <QTest>
@@ -48,7 +49,6 @@ TEST(StaleInterval, IsTenSecondsAndTheTimerRunsOnlyWhileConnected) {
     TForm1 window(desktop);
     EXPECT_EQ(window.staleAfterMs, 10000);
     EXPECT_FALSE(window.StaleTimer->isActive());
-    EXPECT_TRUE(window.StaleTimer->isSingleShot());
     EXPECT_FALSE(window.DeviceWatch1->isWatching());
 }
 

@@ -1,6 +1,6 @@
-#include "link/AlarmWatch.h"
+#include "core/link/AlarmWatch.h"
 
-#include "link/AlarmNotice.h"
+#include "core/link/AlarmNotice.h"
 
 #include <gtest/gtest.h>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "link/ReceiveBuffer.h"
+#include "core/link/ReceiveBuffer.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,6 @@
-#include "link/Reception.h"
+#include "core/link/Reception.h"
 
-#include "platform/AppError.h"
+#include "core/AppError.h"
 #include "tests/support/LineWriter.h"
 
 #include <gtest/gtest.h>

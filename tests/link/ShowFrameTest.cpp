@@ -1,6 +1,6 @@
-#include "link/ShowFrame.h"
+#include "core/link/ShowFrame.h"
 
-#include "platform/AppError.h"
+#include "core/AppError.h"
 
 #include <gtest/gtest.h>
 #include <map>

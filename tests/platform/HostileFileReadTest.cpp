@@ -1,7 +1,7 @@
 // Reading files that are no small text files: FIFOs, devices, links to them and large files are
 // refused at once, and a large file is never held in memory.
-#include "platform/FileRefusals.h"
-#include "platform/TextFile.h"
+#include "core/FileRefusals.h"
+#include "core/TextFile.h"
 #include "tests/platform/TextFileFixture.h"
 
 #include <fcntl.h>

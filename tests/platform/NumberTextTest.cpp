@@ -1,6 +1,6 @@
-#include "platform/NumberText.h"
+#include "core/NumberText.h"
 
-#include "platform/AppError.h"
+#include "core/AppError.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Replacing the window-state file and settings files: a new file takes the old one's place in
 // one step, so a crash or a full disk leaves the old file whole; links are written through only
 // to a regular file of the user's own; FIFOs and devices are never replaced.
-#include "platform/AppError.h"
-#include "platform/TextFile.h"
-#include "settings/SettingsFile.h"
+#include "core/AppError.h"
+#include "core/TextFile.h"
+#include "core/settings/SettingsFile.h"
 #include "tests/platform/TextFileFixture.h"
 #include "tests/support/SmallTmpfs.h"
 

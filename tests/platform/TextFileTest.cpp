@@ -1,7 +1,7 @@
-#include "platform/TextFile.h"
+#include "core/TextFile.h"
 
-#include "platform/AppError.h"
-#include "platform/FileRefusals.h"
+#include "core/AppError.h"
+#include "core/FileRefusals.h"
 #include "tests/platform/TextFileFixture.h"
 
 #include <cerrno>

@@ -1,8 +1,8 @@
 // The pH alarm through the real window: frames from the device side of a pseudo-terminal, and
 // the desktop notifications the window sends for them.
-#include "platform/ComPort.h"
-#include "platform/Switch.h"
+#include "serial/ComPort.h"
 #include "tests/reception/ConnectedWindow.h"
+#include "widgets/Switch.h"
 
 #include <QTest>
 #include <string>

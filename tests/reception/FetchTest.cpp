@@ -1,9 +1,9 @@
 // The fetch button in the connected window: the device's settings from the last frame into the
 // spin edits and the settings fields, only while the last receive event completed a valid frame.
 
-#include "app/ClickLabel.h"
-#include "platform/SpinEdit.h"
 #include "tests/reception/ConnectedWindow.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/SpinEdit.h"
 
 #include <QLabel>
 #include <array>

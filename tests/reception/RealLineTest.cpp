@@ -2,10 +2,10 @@
 // size, at the line's own rate, back to back, and after damage. Every intact frame must be taken
 // once and go through every step: shown, its settings copied, its clock minute remembered.
 
-#include "platform/ComPort.h"
-#include "platform/SpinEdit.h"
-#include "platform/Switch.h"
+#include "serial/ComPort.h"
 #include "tests/reception/ConnectedWindow.h"
+#include "widgets/SpinEdit.h"
+#include "widgets/Switch.h"
 
 #include <QFile>
 #include <QLabel>

@@ -2,11 +2,11 @@
 // and the faults it sends on demand (a broken frame, NUL bytes, bytes without line ends, a burst
 // of frames) never stop the reception nor raise a message box.
 
-#include "platform/ComPort.h"
-#include "platform/Switch.h"
+#include "serial/ComPort.h"
 #include "tests/app/WindowFixture.h"
 #include "tests/reception/QStringPrinter.h"
 #include "tests/tools/SimProcess.h"
+#include "widgets/Switch.h"
 
 #include <QLabel>
 #include <QRegularExpression>

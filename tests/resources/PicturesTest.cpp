@@ -3,7 +3,7 @@
 // controls rely on them.
 #include "resources/Pictures.h"
 
-#include "platform/Jpeg.h"
+#include "resources/Jpeg.h"
 
 #include <QColor>
 #include <QFile>

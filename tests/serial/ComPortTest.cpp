@@ -1,6 +1,6 @@
-#include "platform/ComPort.h"
+#include "serial/ComPort.h"
 
-#include "platform/AppError.h"
+#include "core/AppError.h"
 #include "tests/support/Pty.h"
 #include "tests/support/WaitFor.h"
 

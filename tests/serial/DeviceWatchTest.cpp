@@ -1,6 +1,6 @@
 // The watch for a vanished device: it reports the device at its path, only that device, and
 // never looks more than twice a second.
-#include "platform/DeviceWatch.h"
+#include "serial/DeviceWatch.h"
 
 #include "tests/support/WaitFor.h"
 

@@ -1,4 +1,4 @@
-#include "platform/PortName.h"
+#include "serial/PortName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The serial identity of a device: the name of its link in a /dev/serial/by-id folder, here a
 // folder of the test's with links to files standing in for the devices.
-#include "platform/SerialIdentity.h"
+#include "serial/SerialIdentity.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "settings/Conversions.h"
+#include "core/settings/Conversions.h"
 
 #include "SettingsSpinEdits.h"
-#include "platform/AppError.h"
-#include "settings/FactoryValues.h"
+#include "core/AppError.h"
+#include "core/settings/FactoryValues.h"
 
 #include <array>
 #include <gtest/gtest.h>

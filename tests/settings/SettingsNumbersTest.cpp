@@ -1,6 +1,6 @@
-#include "settings/SettingsNumbers.h"
+#include "core/settings/SettingsNumbers.h"
 
-#include "platform/NumberText.h"
+#include "core/NumberText.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // What keeps settings from going to the device or a file, read from real spin edits holding
 // what the user typed and left there.
-#include "settings/SettingsRefusal.h"
+#include "core/settings/SettingsRefusal.h"
 
 #include "SettingsSpinEdits.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/SpinEdit.h"
-#include "settings/SpinEditSettings.h"
+#include "widgets/SpinEdit.h"
+#include "widgets/SpinEditSettings.h"
 
 #include <QLineEdit>
 #include <QString>

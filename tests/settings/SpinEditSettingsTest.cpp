@@ -1,7 +1,7 @@
-#include "settings/SpinEditSettings.h"
+#include "widgets/SpinEditSettings.h"
 
 #include "SettingsSpinEdits.h"
-#include "settings/Conversions.h"
+#include "core/settings/Conversions.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,11 +1,11 @@
 // A whole day of frames, one a second, through the real port, receive event and log, with the
 // window's clock advanced by the test instead of the wall clock: the log must hold exactly one
 // row per clock minute, every row well formed, and the program's memory must stay flat.
-#include "platform/ComPort.h"
-#include "platform/DateText.h"
-#include "platform/Switch.h"
+#include "core/DateText.h"
+#include "serial/ComPort.h"
 #include "tests/app/WindowFixture.h"
 #include "tests/support/Pty.h"
+#include "widgets/Switch.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -51,10 +51,9 @@ std::string frameAt(int s) {
 class DayInAMinute : public WindowFixture {
 protected:
     DayInAMinute() {
-        tivrel::setDateTimeFormats({"%Y-%m-%d", "%H:%M:%S"});
+        desktop.formats = {"%Y-%m-%d", "%H:%M:%S"};
         desktop.realPauses = false;
     }
-    ~DayInAMinute() override { tivrel::setDateTimeFormats(tivrel::localeDateTimeFormats()); }
 
     // Sets the window's clock to the second of the day and lets the clock tick.
     void at(const QDateTime& moment) {

@@ -3,7 +3,7 @@
 // whole and in the order sent, whatever the reads bring (part of a frame, or several and a
 // part), and the window keeps up with every byte without growing.
 
-#include "platform/ComPort.h"
+#include "serial/ComPort.h"
 #include "tests/stress/FloodWriter.h"
 #include "tests/stress/ProcessFigures.h"
 #include "tests/stress/StressWindow.h"

@@ -3,7 +3,7 @@
 // after every event, nothing gathers in memory, every byte but the NULs reaches the window, and
 // afterwards noise costs no intact frame: once its last line has ended, the next frame is shown.
 
-#include "platform/ComPort.h"
+#include "serial/ComPort.h"
 #include "tests/stress/FloodWriter.h"
 #include "tests/stress/ProcessFigures.h"
 #include "tests/stress/StressWindow.h"

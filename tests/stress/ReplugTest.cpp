@@ -3,13 +3,13 @@
 // spinning while the device is away, connects again by itself when it is back, and gathers
 // neither descriptors nor memory. And a silence of the real ten seconds turns the readings stale.
 
-#include "platform/ComPort.h"
-#include "platform/DeviceWatch.h"
-#include "platform/Switch.h"
+#include "serial/ComPort.h"
+#include "serial/DeviceWatch.h"
 #include "tests/app/ConnectionNotices.h"
 #include "tests/stress/ProcessFigures.h"
 #include "tests/stress/StressWindow.h"
 #include "tests/support/DeviceLink.h"
+#include "widgets/Switch.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "tests/stress/StressWindow.h"
 
-#include "app/ClickLabel.h"
-#include "link/Frame.h"
-#include "platform/ComPort.h"
-#include "platform/SpinEdit.h"
-#include "platform/Switch.h"
+#include "core/link/Frame.h"
+#include "serial/ComPort.h"
 #include "tests/app/ControlStates.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/SpinEdit.h"
+#include "widgets/Switch.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -2,7 +2,7 @@
 // the port does not spin on the dead device, the window then shows itself disconnected, and it
 // still closes.
 
-#include "platform/ComPort.h"
+#include "serial/ComPort.h"
 #include "tests/app/ConnectionNotices.h"
 #include "tests/commands/CommandWindow.h"
 #include "tests/support/Pty.h"

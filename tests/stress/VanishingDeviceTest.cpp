@@ -3,12 +3,12 @@
 // every time the port lets go of the dead device at once, without spinning on its errors, the
 // window shows itself disconnected with one notice and no message box, and nothing piles up.
 
-#include "platform/ComPort.h"
-#include "platform/Switch.h"
+#include "serial/ComPort.h"
 #include "tests/app/ConnectionNotices.h"
 #include "tests/stress/FloodWriter.h"
 #include "tests/stress/ProcessFigures.h"
 #include "tests/stress/StressWindow.h"
+#include "widgets/Switch.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "platform/Switch.h"
+#include "widgets/Switch.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
