@@ -3,6 +3,6 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/install-deps.sh"
-"$top/scripts/build.sh"
+TIVREL_WERROR=ON "$top/scripts/build.sh"
 build="${TIVREL_BUILD_DIR:-$top/build}"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300

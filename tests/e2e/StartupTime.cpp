@@ -76,9 +76,9 @@ int main(int argc, char** argv) {
             XSelectInput(display, event.xcreatewindow.window, ExposureMask | StructureNotifyMask);
         } else if (event.type == Expose) {
             shown = event.xexpose.window;
-            milliseconds = std::chrono::duration<double, std::milli>(
-                               std::chrono::steady_clock::now() - start)
-                               .count();
+            milliseconds =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
         }
     }
     if (milliseconds < 0) {
