@@ -1,7 +1,8 @@
 // Draws the window's pictures and writes them into the pictures folder, where they are kept
 // and compiled into the program. Run it by hand after changing a drawing:
-//   tivrel7-draw-pictures [FOLDER]
-// (FOLDER defaults to the source tree's resources/pictures).
+//   tivrel7-draw-pictures [FOLDER [ICON_FOLDER]]
+// (FOLDER defaults to the source tree's resources/pictures, ICON_FOLDER, where the desktop's
+// icons go in their sizes, to packaging/icons).
 #include "resources/draw/GlyphPictures.h"
 #include "resources/draw/JpegWriter.h"
 #include "resources/draw/Palette.h"
@@ -56,6 +57,19 @@ bool writeAll(const QDir& folder) {
     return ok;
 }
 
+// The desktop's icons in the sizes its icon theme looks for, each in a folder named after it.
+bool writeDesktopIcons(const QDir& folder) {
+    bool ok = true;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString sized = QStringLiteral("%1x%1").arg(size);
+        ok = folder.mkpath(sized) && ok;
+        ok = drawDesktopIcon(size).save(folder.filePath(sized + QStringLiteral("/tivrel7.png")),
+                                        "PNG") &&
+             ok;
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -74,6 +88,11 @@ int main(int argc, char** argv) {
     }
     if (!writeAll(folder)) {
         std::fprintf(stderr, "cannot write the pictures into %s\n", qPrintable(folder.path()));
+        return 1;
+    }
+    const QDir icons(arguments.size() > 2 ? arguments.at(2) : QStringLiteral(TIVREL_ICONS_FOLDER));
+    if (!writeDesktopIcons(icons)) {
+        std::fprintf(stderr, "cannot write the icons into %s\n", qPrintable(icons.path()));
         return 1;
     }
     return 0;

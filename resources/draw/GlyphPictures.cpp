@@ -296,6 +296,17 @@ QImage drawProgramIcon() {
     return image;
 }
 
+QImage drawDesktopIcon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    startPainting(painter);
+    // The window icon's drawing at any size: its 32-pixel grid scaled, without its ground.
+    painter.scale(size / 32.0, size / 32.0);
+    drawDevice(painter, QRectF(5.5, 1.5, 21, 29));
+    return image;
+}
+
 QImage toGrey(const QImage& picture, const QColor& background) {
     QImage grey = picture.convertToFormat(QImage::Format_RGB32);
     const QRgb ground = background.rgb();

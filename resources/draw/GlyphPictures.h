@@ -15,6 +15,8 @@ QImage drawSend();          // 80 x 32
 QImage drawFetch();         // 80 x 32
 QImage drawSwitch(bool on); // 41 x 27
 QImage drawProgramIcon();   // 32 x 32
+// The icon the desktop shows for the program, size x size on a transparent ground.
+QImage drawDesktopIcon(int size);
 
 // The grey look of a cover button: each pixel becomes a lighter, flatter grey of its own
 // brightness, so the picture reads as switched off; pixels of `background` stay as they are,
