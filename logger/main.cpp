@@ -1,0 +1,87 @@
+// tivrel7-logger: the window's CSV log without a window, for a computer without a screen.
+#include "log/LogFiles.h"
+#include "logger/EventLines.h"
+#include "logger/JournalStream.h"
+#include "logger/LoggerOptions.h"
+#include "logger/LoggerRun.h"
+#include "logger/ServiceManager.h"
+#include "logger/StopSignals.h"
+#include "platform/DateText.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QTimer>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#ifndef TIVREL_VERSION
+#define TIVREL_VERSION "?"
+#endif
+
+namespace {
+
+constexpr int kBadArguments = 2;
+
+int refuse(const std::string& why) {
+    std::fprintf(stderr, "tivrel7-logger: %s\nSpróbuj: tivrel7-logger --help\n", why.c_str());
+    return kBadArguments;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    using namespace tivrel::logger;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const ParsedLoggerOptions parsed = parseLoggerOptions(args);
+    if (!parsed.error.empty())
+        return refuse(parsed.error);
+    if (parsed.options.showHelp) {
+        std::fputs(loggerUsageText().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.showVersion) {
+        std::printf("tivrel7-logger %s\n", TIVREL_VERSION);
+        return 0;
+    }
+    // The log's folder is the working folder, as for the window.
+    if (!parsed.options.folder.empty() && ::chdir(parsed.options.folder.c_str()) != 0)
+        return refuse("nie można wejść do folderu „" + parsed.options.folder +
+                      "”: " + std::strerror(errno));
+
+    // The user's date and time formats, as the window takes them.
+    std::setlocale(LC_TIME, "");
+    const tivrel::DateTimeFormats formats = tivrel::localeDateTimeFormats();
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tivrel7-logger"));
+
+    StreamEvents events(stderr, standardErrorIsJournal());
+    tivrel::TextFileSystem files;
+    const RunSurroundings around{[] { return tivrel::localTm(QDateTime::currentDateTime()); },
+                                 formats, files, events};
+    LoggerRun run(QString::fromLocal8Bit(parsed.options.port.c_str()), around);
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &app, [&](const QString& name) {
+        serviceStopping();
+        run.stop(name);
+        QCoreApplication::exit(0);
+    });
+    QObject::connect(&run, &LoggerRun::statusChanged, &app,
+                     [&run] { serviceStatus(run.statusText()); });
+
+    // The watchdog is fed from the event loop: a loop that hangs is seen.
+    QTimer alive;
+    if (const auto interval = serviceAliveInterval(); interval.count() > 0) {
+        QObject::connect(&alive, &QTimer::timeout, &app, [] { serviceAlive(); });
+        alive.start(interval);
+    }
+
+    run.start();
+    serviceReady(run.statusText());
+    return app.exec();
+}
