@@ -71,8 +71,6 @@ int main(int argc, char* argv[]) {
         run.stop(name);
         QCoreApplication::exit(0);
     });
-    QObject::connect(&run, &LoggerRun::statusChanged, &app,
-                     [&run] { serviceStatus(run.statusText()); });
 
     // The watchdog is fed from the event loop: a loop that hangs is seen.
     QTimer alive;
@@ -83,5 +81,7 @@ int main(int argc, char* argv[]) {
 
     run.start();
     serviceReady(run.statusText());
+    QObject::connect(&run, &LoggerRun::statusChanged, &app,
+                     [&run] { serviceStatus(run.statusText()); });
     return app.exec();
 }
