@@ -8,6 +8,7 @@ packages=(
     xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core fonts-liberation openbox
     dpkg-dev desktop-file-utils file clang libclang-rt-14-dev
     dbus-daemon dbus-bin python3-dbusmock
+    libsystemd-dev pkg-config systemd faketime
 )
 
 missing=()

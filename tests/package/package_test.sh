@@ -30,6 +30,44 @@ for file in usr/bin/tivrel7 usr/bin/tivrel7-sim usr/share/applications/tivrel7.d
             usr/share/doc/tivrel7/examples/99-tivrel7.rules; do
     [ -e "$root/$file" ] || fail "the package lacks /$file"
 done
+# tivrel7-logger as a service: the program, its unit and its system user.
+for file in usr/bin/tivrel7-logger lib/systemd/system/tivrel7-logger@.service \
+            usr/lib/sysusers.d/tivrel7.conf; do
+    [ -e "$root/$file" ] || fail "the package lacks /$file"
+done
+unit="$root/lib/systemd/system/tivrel7-logger@.service"
+for line in 'Type=notify' 'ExecStart=/usr/bin/tivrel7-logger --port /dev/%I --folder /var/lib/tivrel7/%i' \
+            'User=tivrel7' 'StateDirectory=tivrel7/%i' 'StateDirectoryMode=0755' 'UMask=0022' \
+            'Restart=on-failure'; do
+    grep -qxF "$line" "$unit" || fail "the unit lacks $line"
+done
+grep -q '^WatchdogSec=' "$unit" || fail "the unit has no watchdog"
+grep -q '^DynamicUser' "$unit" && fail "the unit uses DynamicUser"
+dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./postinst | grep -q 'systemd-sysusers tivrel7.conf' ||
+    fail "the postinst does not make the system user"
+# The user the unit runs as, as systemd-sysusers makes it from the package's file, in a root of
+# its own with only root and dialout in it.
+mkdir -p "$root/etc"
+printf 'root:x:0:0:root:/root:/bin/sh\n' >"$root/etc/passwd"
+printf 'root:x:0:\ndialout:x:20:\n' >"$root/etc/group"
+touch "$root/etc/shadow" "$root/etc/gshadow"
+if command -v systemd-sysusers >/dev/null; then
+    systemd-sysusers --root="$root" >"$work/sysusers.log" 2>&1 || { cat "$work/sysusers.log"; fail "systemd-sysusers"; }
+    grep -q '^tivrel7:x:[0-9]*:[0-9]*:.*:/var/lib/tivrel7:' "$root/etc/passwd" || fail "no system user tivrel7"
+    grep -q '^dialout:x:20:tivrel7$' "$root/etc/group" || fail "tivrel7 is not in dialout"
+fi
+# systemd's own check of the unit for one port, against the package's files (and the system's
+# own units, which the unit's dependencies name): nothing to say, not even a warning.
+if command -v systemd-analyze >/dev/null; then
+    cp -rn /lib/systemd/system/. "$root/lib/systemd/system/" 2>/dev/null || true
+    verify="$(systemd-analyze --man=no verify --root="$root" \
+              /lib/systemd/system/tivrel7-logger@ttyUSB0.service 2>&1)" || { echo "$verify"; fail "systemd-analyze verify"; }
+    [ -z "$verify" ] || { echo "$verify"; fail "systemd-analyze verify has warnings"; }
+fi
+"$root/usr/bin/tivrel7-logger" --version | grep -q '^tivrel7-logger ' || fail "the installed logger"
+if readelf -d "$root/usr/bin/tivrel7-logger" | grep -Eq 'libQt6(Gui|Widgets)'; then
+    fail "the installed logger links a display library"
+fi
 grep -q '^Exec=tivrel7$' "$root/usr/share/applications/tivrel7.desktop" || fail "desktop entry Exec"
 grep -q '^Icon=tivrel7$' "$root/usr/share/applications/tivrel7.desktop" || fail "desktop entry Icon"
 if command -v desktop-file-validate >/dev/null; then
@@ -50,4 +88,4 @@ wait "$app" || fail "the installed program ended with an error"
 app=""
 [ "$(tr -cd '\n' <"$work/run/tivrel7.ini" | wc -c)" -eq 5 ] || fail "tivrel7.ini not written"
 case "$("$root/usr/bin/tivrel7-sim" --help)" in *--link*) ;; *) fail "the installed simulator" ;; esac
-echo "package: $(basename "$deb") installs tivrel7, tivrel7-sim, the desktop entry, icon and udev example; the installed program runs"
+echo "package: $(basename "$deb") installs tivrel7, tivrel7-sim, tivrel7-logger with its unit and system user, the desktop entry, icon and udev example; the installed program runs"
