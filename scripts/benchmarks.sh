@@ -3,6 +3,8 @@
 #   start to first painted window (warm, median of 10)   goal < 150 ms
 #   peak resident memory, connected and logging           goal < 40 MB
 #   idle CPU share over 60 s, connected, 1 frame/s         goal < 0.3 % of one core
+#   tivrel7-logger, connected, 1 frame/s, logging, 60 s: resident memory (peak and steady) and
+#   CPU share, goal < 15 MB and < 0.1 % of one core, beside the window's figures
 #   reception for each way a line hands bytes over (tivrel7-bench-reception): frames lost,
 #   latency from a frame's last byte to its handling, CPU beside a bare Qt serial reader;
 #   goal at the full line rate a byte at a time: no frame lost, latency median < 1 ms and
@@ -51,6 +53,11 @@ idle_seconds=60
 [ "$quick" = "--quick" ] && idle_seconds=10
 idle=$("$top/scripts/measure-idle-cpu.sh" "$build" "$idle_seconds" | sed -E 's/.*: ([0-9.]+)% of one core.*/\1/')
 
+"$top/scripts/measure-logger.sh" "$build" "$idle_seconds" >"$work/logger.txt"
+logger_cpu=$(sed -nE 's/^logger_cpu: ([0-9.]+)% of one core.*/\1/p' "$work/logger.txt")
+logger_rss=$(awk '/^logger_rss_kb:/ {printf "%.1f", $2 / 1024}' "$work/logger.txt")
+logger_peak=$(awk '/^logger_peak_rss_kb:/ {printf "%.1f", $2 / 1024}' "$work/logger.txt")
+
 bench_options=()
 [ "$quick" = "--quick" ] && bench_options=(--seconds 2 --slow-seconds 3 --repeats 1)
 "$build/bench/tivrel7-bench-reception" "${bench_options[@]}" >"$work/bench.txt" 2>/dev/null
@@ -61,6 +68,8 @@ echo "|---|---|---|"
 echo "| start to first painted window (median of $runs warm starts) | ${startup} ms | < 150 ms |"
 echo "| peak resident memory, connected and logging | ${peak_mb} MB | < 40 MB |"
 echo "| idle CPU over ${idle_seconds} s, connected, 1 frame/s | ${idle} % | < 0.3 % |"
+echo "| tivrel7-logger resident memory, peak / steady, connected and logging | ${logger_peak} / ${logger_rss} MB | < 15 MB |"
+echo "| tivrel7-logger CPU over ${idle_seconds} s, connected, 1 frame/s, logging | ${logger_cpu} % | < 0.1 % |"
 # The row of frames back to back at the full rate, a byte at a time.
 byte_row=$(awk -F'|' '$2 ~ /^ byte $/ && $3 ~ /full rate/ {print; exit}' "$work/bench.txt")
 field() { echo "$byte_row" | awk -F'|' -v n="$1" '{gsub(/^ +| +$/, "", $n); print $n}'; }
