@@ -54,9 +54,7 @@ public:
         real_.appendLines(path, lines);
         rows_ += static_cast<long>(lines.size());
     }
-    void rename(const std::string& from, const std::string& to) override {
-        real_.rename(from, to);
-    }
+    void rename(const std::string& from, const std::string& to) override { real_.rename(from, to); }
     bool exists(const std::string& path) override { return real_.exists(path); }
     long rows() const { return rows_; }
 
@@ -111,8 +109,9 @@ std::string LoggerRun::statusText() const {
     if (stopped_)
         status = QStringLiteral("Zakończono");
     else if (port_->isOpen())
-        status = (staleTold_ ? QStringLiteral("Brak odczytów z ") : QStringLiteral("Połączono z "))
-                 + portText();
+        status =
+            (staleTold_ ? QStringLiteral("Brak odczytów z ") : QStringLiteral("Połączono z ")) +
+            portText();
     else
         status = QStringLiteral("Czekam na urządzenie ") + portText();
     status += QStringLiteral("; wierszy zapisanych: %1").arg(rowsWritten());
@@ -268,10 +267,9 @@ void LoggerRun::runLogStep(const std::function<void()>& step) {
         }
         dropped_ = std::max(dropped_, backlog_.rows.dropped());
     } else if (logFailing_) {
-        tell(Priority::Notice, dropped_ > 0 ? text(texts::kLogWrittenDropped)
-                                                  .arg(logPlace())
-                                                  .arg(dropped_)
-                                            : text(texts::kLogWritten).arg(logPlace()));
+        tell(Priority::Notice, dropped_ > 0
+                                   ? text(texts::kLogWrittenDropped).arg(logPlace()).arg(dropped_)
+                                   : text(texts::kLogWritten).arg(logPlace()));
         logFailing_ = false;
         toldDropping_ = false;
         dropped_ = 0;

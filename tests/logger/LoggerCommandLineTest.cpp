@@ -18,8 +18,8 @@ class LoggerCommandLine : public ::testing::TestWithParam<BadCall> {};
 TEST_P(LoggerCommandLine, EndsWithStatusTwoAndSaysWhy) {
     const auto ran = runLogger(GetParam().args);
     EXPECT_EQ(ran.status, 2) << ran.output;
-    EXPECT_EQ(ran.output, "tivrel7-logger: " + GetParam().message +
-                              "\nSpróbuj: tivrel7-logger --help\n");
+    EXPECT_EQ(ran.output,
+              "tivrel7-logger: " + GetParam().message + "\nSpróbuj: tivrel7-logger --help\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -27,8 +27,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCall{{}, "brak opcji --port: podaj port urządzenia (np. --port /dev/ttyUSB0)"},
         BadCall{{"--port"}, "opcja --port wymaga wartości"},
-        BadCall{{"--port", "COM0"}, "zła nazwa portu „COM0”: podaj ścieżkę urządzenia (np. "
-                                    "/dev/ttyUSB0) albo COM1 do COM255"},
+        BadCall{{"--port", "COM0"},
+                "zła nazwa portu „COM0”: podaj ścieżkę urządzenia (np. "
+                "/dev/ttyUSB0) albo COM1 do COM255"},
         BadCall{{"--port", "COM1", "--baud", "9600"}, "nieznana opcja „--baud”"},
         BadCall{{"--port", "COM1", "stray"}, "nieznany argument „stray”"},
         BadCall{{"--port", "COM1", "--folder", "/no/such/folder"},

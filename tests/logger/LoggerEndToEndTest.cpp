@@ -12,11 +12,10 @@
 #include "tests/support/SmallTmpfs.h"
 #include "tests/tools/SimProcess.h"
 
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
 #include <sys/socket.h>
@@ -150,11 +149,11 @@ protected:
     std::unique_ptr<LoggerProcess> startLogger(const std::string& folder,
                                                std::vector<std::string> env = {},
                                                const std::string& errors = {}) {
-        return std::make_unique<LoggerProcess>(LoggerProcess::Start{
-            {"--port", link, "--folder", folder},
-            std::move(env),
-            errors.empty() ? temp.path("logger.err") : errors,
-            true});
+        return std::make_unique<LoggerProcess>(
+            LoggerProcess::Start{{"--port", link, "--folder", folder},
+                                 std::move(env),
+                                 errors.empty() ? temp.path("logger.err") : errors,
+                                 true});
     }
 
     // The one log file in a folder once it has at least `rows` rows.
@@ -214,9 +213,9 @@ TEST_F(LoggerEndToEnd, WritesTheSameCsvAsTheWindowsLogStepFromTheSameFrames) {
 
     // The same frames again, from the same seed, read here; the window's log step writes them
     // with its box ticked, one clock minute apart and more, as the logger's fast clock had them.
-    auto replay = startSim({"--seed", "21", "--interval-ms", "200", "--frames",
-                            std::to_string(kFrames)},
-                           temp.path("ttyReplay"));
+    auto replay =
+        startSim({"--seed", "21", "--interval-ms", "200", "--frames", std::to_string(kFrames)},
+                 temp.path("ttyReplay"));
     SerialEnd end(temp.path("ttyReplay"));
     ASSERT_TRUE(end.isOpen());
     const std::string windowFolder = temp.path("window");
@@ -248,7 +247,9 @@ TEST_F(LoggerEndToEnd, WritesTheSameCsvAsTheWindowsLogStepFromTheSameFrames) {
     const std::string windowContent = readFile(windowFolder + "/" + windowNames[0]);
     const std::string loggerContent = readFile(logged);
     EXPECT_EQ(withoutTimes(loggerContent), withoutTimes(windowContent))
-        << "logger:\n" << loggerContent << "window:\n" << windowContent;
+        << "logger:\n"
+        << loggerContent << "window:\n"
+        << windowContent;
     // The times themselves are the window's forms: "hh:nn:ss" first, "hh:nn" after.
     EXPECT_TRUE(std::regex_search(loggerContent, std::regex("CO2\r\n\\d\\d:\\d\\d:\\d\\d;")));
     EXPECT_EQ(occurrences(loggerContent, ":"), 2 + (kFrames - 1)) << loggerContent;
@@ -318,20 +319,22 @@ protected:
 };
 
 TEST_F(LoggerFolderFaults, AFolderTurnedReadOnlyLosesNoRow) {
-    run(true, [this] { return disk->remount(true); }, [this] { return disk->remount(false); });
+    run(
+        true, [this] { return disk->remount(true); }, [this] { return disk->remount(false); });
 }
 
 // Full before the log starts: a full tmpfs still takes rows into the last page of a file that is
 // already there, so a file of a few rows would only fail some hundred rows later.
 TEST_F(LoggerFolderFaults, AFullDiskLosesNoRow) {
-    run(false, [this] { return disk->fill(); }, [this] { return disk->free(); });
+    run(
+        false, [this] { return disk->fill(); }, [this] { return disk->free(); });
 }
 
 TEST_F(LoggerEndToEnd, ALogFileTakenAwayIsMadeAgainAndToldOnce) {
     auto logger = startLogger(logs);
     ASSERT_TRUE(logger->waitForError(kOpenFailed, kWait));
-    auto sim = startSim({"--seed", "12", "--interval-ms", "1000", "--frames", "10",
-                         "--frame-times", frameTimes});
+    auto sim = startSim(
+        {"--seed", "12", "--interval-ms", "1000", "--frames", "10", "--frame-times", frameTimes});
     ASSERT_TRUE(waitForRows(logs, 3)) << logger->errorText();
     const std::string started = csvFiles(logs).at(0);
     ASSERT_TRUE(std::regex_match(started, kStartName)) << started;
@@ -361,7 +364,7 @@ TEST_P(LoggerStopSignal, FinishesTheLogAndEndsWithStatusZero) {
     const std::string started = csvFiles(logs).at(0);
     const std::string logged = stopAndCheck(*logger, logs, GetParam());
     const std::string errors = logger->errorText();
-    const std::string name = GetParam() == SIGTERM ? "SIGTERM"
+    const std::string name = GetParam() == SIGTERM  ? "SIGTERM"
                              : GetParam() == SIGINT ? "SIGINT"
                                                     : "SIGHUP";
     EXPECT_EQ(occurrences(errors, "Otrzymano " + name), 1) << errors;
@@ -375,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, LoggerStopSignal, ::testing::Values(SIGTERM, S
                          [](const auto& param) {
                              return std::string(param.param == SIGTERM  ? "SIGTERM"
                                                 : param.param == SIGINT ? "SIGINT"
-                                                                       : "SIGHUP");
+                                                                        : "SIGHUP");
                          });
 
 TEST_F(LoggerEndToEnd, ASecondOpenerOfThePortWaitsQuietlyUntilTheFirstLetsGo) {
@@ -461,8 +464,8 @@ TEST_F(LoggerEndToEnd, TellsTheServiceManagerItIsReadyAliveAndStopping) {
     std::ofstream(errors).close();
     struct stat status {};
     ASSERT_EQ(::stat(errors.c_str(), &status), 0);
-    const std::string journal = "JOURNAL_STREAM=" + std::to_string(status.st_dev) + ":" +
-                                std::to_string(status.st_ino);
+    const std::string journal =
+        "JOURNAL_STREAM=" + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
     auto logger = startLogger(
         logs, {"NOTIFY_SOCKET=" + temp.path("notify"), "WATCHDOG_USEC=400000", journal}, errors);
     const auto started = socket.receiveFor(1500ms);

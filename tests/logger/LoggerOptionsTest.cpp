@@ -1,7 +1,8 @@
 // The logger's command line, its journal lines and its service-manager seam, as plain logic.
+#include "logger/LoggerOptions.h"
+
 #include "logger/EventLines.h"
 #include "logger/JournalStream.h"
-#include "logger/LoggerOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -36,14 +37,18 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--folder", "/tmp"},
                 "brak opcji --port: podaj port urządzenia (np. --port /dev/ttyUSB0)"},
         Refused{{"--port"}, "opcja --port wymaga wartości"},
-        Refused{{"--port", "COM0"}, "zła nazwa portu „COM0”: podaj ścieżkę urządzenia (np. "
-                                    "/dev/ttyUSB0) albo COM1 do COM255"},
-        Refused{{"--port", "COM256"}, "zła nazwa portu „COM256”: podaj ścieżkę urządzenia (np. "
-                                      "/dev/ttyUSB0) albo COM1 do COM255"},
-        Refused{{"--port", "ttyUSB0"}, "zła nazwa portu „ttyUSB0”: podaj ścieżkę urządzenia "
-                                       "(np. /dev/ttyUSB0) albo COM1 do COM255"},
-        Refused{{"--port="}, "zła nazwa portu „”: podaj ścieżkę urządzenia (np. /dev/ttyUSB0) "
-                             "albo COM1 do COM255"},
+        Refused{{"--port", "COM0"},
+                "zła nazwa portu „COM0”: podaj ścieżkę urządzenia (np. "
+                "/dev/ttyUSB0) albo COM1 do COM255"},
+        Refused{{"--port", "COM256"},
+                "zła nazwa portu „COM256”: podaj ścieżkę urządzenia (np. "
+                "/dev/ttyUSB0) albo COM1 do COM255"},
+        Refused{{"--port", "ttyUSB0"},
+                "zła nazwa portu „ttyUSB0”: podaj ścieżkę urządzenia "
+                "(np. /dev/ttyUSB0) albo COM1 do COM255"},
+        Refused{{"--port="},
+                "zła nazwa portu „”: podaj ścieżkę urządzenia (np. /dev/ttyUSB0) "
+                "albo COM1 do COM255"},
         Refused{{"--port", "COM1", "--port", "COM2"}, "opcję --port podano więcej niż raz"},
         Refused{{"--port", "COM1", "--folder="}, "opcja --folder wymaga nazwy folderu"},
         Refused{{"--port", "COM1", "--speed", "9600"}, "nieznana opcja „--speed”"},

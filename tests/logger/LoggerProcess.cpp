@@ -26,10 +26,9 @@ std::vector<std::string> childEnvironment(const std::vector<std::string>& extra)
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
-        if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "LC_ALL" ||
-            name == "LANG" || name == "LC_TIME" || name.starts_with("FAKETIME") ||
-            name == "NOTIFY_SOCKET" || name.starts_with("WATCHDOG_") ||
-            name == "JOURNAL_STREAM" || name == "LD_PRELOAD")
+        if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "LC_ALL" || name == "LANG" ||
+            name == "LC_TIME" || name.starts_with("FAKETIME") || name == "NOTIFY_SOCKET" ||
+            name.starts_with("WATCHDOG_") || name == "JOURNAL_STREAM" || name == "LD_PRELOAD")
             continue;
         env.push_back(entry);
     }

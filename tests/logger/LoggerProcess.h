@@ -15,7 +15,7 @@ class LoggerProcess {
 public:
     struct Start {
         std::vector<std::string> args;
-        std::vector<std::string> env;  // "NAME=value"
+        std::vector<std::string> env; // "NAME=value"
         std::string stderrPath;
         bool fastClock = false; // the wall clock runs 120 times as fast (libfaketime)
     };
