@@ -1,14 +1,14 @@
 #include "logger/LoggerRun.h"
 
-#include "log/LogRow.h"
-#include "log/StateFolder.h"
+#include "core/log/LogRow.h"
+#include "core/log/StateFolder.h"
 #include "logger/LoggerTexts.h"
-#include "platform/AppError.h"
-#include "platform/ComPort.h"
-#include "platform/DeviceWatch.h"
-#include "platform/PortName.h"
-#include "platform/SerialIdentity.h"
-#include "platform/TextFile.h"
+#include "core/AppError.h"
+#include "serial/ComPort.h"
+#include "serial/DeviceWatch.h"
+#include "serial/PortName.h"
+#include "serial/SerialIdentity.h"
+#include "core/TextFile.h"
 
 #include <QFile>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/Reception.h"
-#include "log/CsvLog.h"
+#include "core/link/Reception.h"
+#include "core/log/CsvLog.h"
 #include "logger/EventLines.h"
 
 #include <QObject>

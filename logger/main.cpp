@@ -1,18 +1,18 @@
 // tivrel7-logger: the window's CSV log without a window, for a computer without a screen.
-#include "log/LogFiles.h"
+#include "core/log/LogFiles.h"
 #include "logger/EventLines.h"
 #include "logger/JournalStream.h"
 #include "logger/LoggerOptions.h"
 #include "logger/LoggerRun.h"
 #include "logger/ServiceManager.h"
 #include "logger/StopSignals.h"
-#include "platform/DateText.h"
+#include "core/DateText.h"
+#include "core/LocaleFormats.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QTimer>
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -54,8 +54,7 @@ int main(int argc, char* argv[]) {
                       "”: " + std::strerror(errno));
 
     // The user's date and time formats, as the window takes them.
-    std::setlocale(LC_TIME, "");
-    const tivrel::DateTimeFormats formats = tivrel::localeDateTimeFormats();
+    const tivrel::DateTimeFormats formats = tivrel::userDateTimeFormats();
 
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tivrel7-logger"));
