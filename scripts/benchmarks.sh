@@ -13,7 +13,7 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 quick="${1:-}"
-"$top/scripts/install-deps.sh"
+"$top/scripts/install-deps.sh" test
 "$top/scripts/build.sh" >/dev/null
 build="${TIVREL_BUILD_DIR:-$top/build}"
 source "$top/scripts/x11-lib.sh"

@@ -4,7 +4,7 @@
 # report or a hang fails the run. Prints each target's executions per second.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-"$top/scripts/install-deps.sh"
+"$top/scripts/install-deps.sh" ci
 build="$top/build-fuzz"
 seconds="${TIVREL_FUZZ_SECONDS:-60}"
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,15 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the program needs to build, run and be tested, when missing.
+# Installs the Debian packages a task needs, when missing:
+#   install-deps.sh run   building and running the programs (and the run command's private X
+#                         server for a machine without a display)
+#   install-deps.sh test  that, and what the tests use (the default)
+#   install-deps.sh ci    that, and clang for the fuzzers
 set -euo pipefail
+profile="${1:-test}"
 
-packages=(
-    build-essential cmake clang-format
-    qt6-base-dev qt6-serialport-dev libqt6serialport6 libjpeg-dev libx11-dev libgtest-dev
-    xvfb xauth xdotool imagemagick x11-utils fonts-dejavu-core fonts-liberation openbox
-    dpkg-dev desktop-file-utils file clang libclang-rt-14-dev
-    dbus-daemon dbus-bin python3-dbusmock
-    libsystemd-dev pkg-config systemd faketime
+run_packages=(
+    build-essential cmake pkg-config
+    qt6-base-dev qt6-serialport-dev libqt6serialport6 libjpeg-dev libsystemd-dev
+    fonts-liberation fonts-dejavu-core
+    xvfb xauth xdotool imagemagick x11-utils
 )
+test_packages=(
+    libgtest-dev libx11-dev clang-format openbox
+    dpkg-dev desktop-file-utils file lintian appstream libglib2.0-bin man-db
+    dbus-daemon dbus-bin python3-dbusmock systemd faketime
+)
+ci_packages=(clang libclang-rt-14-dev)
+
+case "$profile" in
+run) packages=("${run_packages[@]}") ;;
+test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+ci) packages=("${run_packages[@]}" "${test_packages[@]}" "${ci_packages[@]}") ;;
+*) echo "usage: install-deps.sh [run|test|ci]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -8,8 +8,8 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 device="${1:-}"
-"$top/scripts/install-deps.sh"
-"$top/scripts/build.sh"
+"$top/scripts/install-deps.sh" run
+TIVREL_TESTS=OFF "$top/scripts/build.sh"
 build="${TIVREL_BUILD_DIR:-$top/build}"
 source "$top/scripts/x11-lib.sh"
 
@@ -39,5 +39,6 @@ click_at "$left" "$top_edge" $SWITCH_AT
 sleep 3 # a frame or two arrive
 import -window root -crop "345x620+$left+$top_edge" +repage "$demo/tivrel7-connected.png"
 echo "Screenshot of the connected window: $demo/tivrel7-connected.png"
-close_program "$build/tests/e2e/tivrel7-close-window" || true
+# SIGTERM closes the window as its close button does.
+kill -TERM "$APP" && wait "$APP" || true
 echo "Program closed; its files are in $demo (tivrel7.ini, CSV logs)."

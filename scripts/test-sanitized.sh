@@ -5,7 +5,7 @@
 # the others miss). Any sanitizer report fails the run.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-"$top/scripts/install-deps.sh"
+"$top/scripts/install-deps.sh" ci
 build="$top/build-sanitize"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTIVREL_SANITIZE=ON \
     -DTIVREL_WERROR=ON >/dev/null
