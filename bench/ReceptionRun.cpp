@@ -1,9 +1,11 @@
 #include "bench/ReceptionRun.h"
 
 #include "app/TivrelMainForm.h"
-#include "bench/QuietDesktop.h"
 #include "serial/ComPort.h"
-#include "tests/tools/SimProcess.h"
+#include "tests/support/SimProcess.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WindowStateText.h"
+#include "tests/support/window/FakeDesktop.h"
 #include "widgets/Switch.h"
 
 #include <QDir>
@@ -55,7 +57,7 @@ bool writeStateFile(const std::string& port) {
     QFile file(QStringLiteral("tivrel7.ini"));
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const std::string lines = port + "\r\n10\r\n20\r\n345\r\n620\r\n";
+    const std::string lines = test::stateNamingPort(port);
     return file.write(lines.data(), static_cast<qint64>(lines.size())) ==
            static_cast<qint64>(lines.size());
 }
@@ -147,7 +149,13 @@ RunFigures runReception(const RunSetup& setup) {
     if (!writeStateFile(link))
         return failed("cannot write the window-state file");
 
-    QuietDesktop desktop;
+    // A desktop that never blocks the GUI thread: message boxes and questions are answered at
+    // once (and counted for the report), pauses are not waited for.
+    test::FakeDesktop desktop;
+    desktop.screen = {1920, 1080};
+    desktop.realPauses = false;
+    desktop.okAnswer = false;
+    desktop.canStart = false;
     TForm1 window(desktop);
     window.show();
     std::map<long, std::vector<Nanoseconds>> handled;
@@ -173,7 +181,8 @@ RunFigures runReception(const RunSetup& setup) {
     simulator.waitForExit(std::chrono::seconds(5));
     figures.cpuPercent =
         100.0 * static_cast<double>(cpuAtEnd - cpuAtStart) / static_cast<double>(end - start);
-    figures.messageBoxes = desktop.messageBoxes;
+    figures.messageBoxes = static_cast<int>(desktop.messages.size() + desktop.errors.size() +
+                                            desktop.questions.size());
 
     for (const auto& [number, sentAt] : readFrameTimes(timesPath)) {
         if (sentAt < start || sentAt > end)

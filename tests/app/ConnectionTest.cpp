@@ -1,10 +1,10 @@
 #include "serial/ComPort.h"
 #include "serial/DeviceWatch.h"
-#include "tests/app/ConnectionNotices.h"
-#include "tests/app/ControlStates.h"
-#include "tests/app/WindowFixture.h"
 #include "tests/support/DeviceLink.h"
 #include "tests/support/Pty.h"
+#include "tests/support/window/ConnectionNotices.h"
+#include "tests/support/window/ControlStates.h"
+#include "tests/support/window/WindowFixture.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/Switch.h"
@@ -27,13 +27,10 @@ class Connection : public WindowFixture {
 protected:
     // A window whose state file names the given port.
     TForm1& createFor(const std::string& port) {
-        writeState(port + "\r\n10\r\n20\r\n345\r\n620\r\n");
-        TForm1& window = create();
-        window.show();
-        (void)QTest::qWaitForWindowExposed(&window);
+        TForm1& window = createShownWithPort(port);
+        (void)exposed();
         return window;
     }
-    void clickSwitch() { QTest::mouseClick(form->RxSwitch1, Qt::LeftButton, {}, QPoint(24, 14)); }
 
     void expectConnectedState(bool connected) {
         tivrel::test::expectControlState(*form, connected);

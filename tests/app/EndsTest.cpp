@@ -4,7 +4,7 @@
 #include "app/ExitRecord.h"
 #include "app/GracefulEnd.h"
 #include "app/TerminationSignals.h"
-#include "tests/app/WindowFixture.h"
+#include "tests/support/window/WindowFixture.h"
 
 #include <QSignalSpy>
 #include <QTest>

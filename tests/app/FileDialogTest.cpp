@@ -1,6 +1,7 @@
 // The settings-file dialogs as Qt shows them: the real QFileDialog under the offscreen
 // platform, on a folder of real files, with the home folder of the test's own.
 #include "app/Desktop.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/WaitFor.h"
 
 #include <QApplication>
@@ -14,11 +15,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <set>
-
-// Failures show texts as texts.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A window-state file that is no small text file of the program's own: a FIFO, a link to a
 // device, a line of megabytes, a link to a file elsewhere. The window always appears, the user
 // is told in one short message, and the close never writes anything but a regular file.
-#include "tests/app/WindowFixture.h"
+#include "tests/support/window/WindowFixture.h"
 
 #include <QLineEdit>
 #include <filesystem>

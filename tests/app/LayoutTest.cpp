@@ -1,4 +1,4 @@
-#include "tests/app/WindowFixture.h"
+#include "tests/support/window/WindowFixture.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/Switch.h"

@@ -1,7 +1,7 @@
 // The real message boxes show every text as plain text: a file or frame text that looks like
 // markup is shown as it is, never as a heading.
 #include "app/Desktop.h"
-#include "tests/app/WindowFixture.h"
+#include "tests/support/window/WindowFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "serial/ComPort.h"
-#include "tests/app/WindowFixture.h"
+#include "tests/support/window/WindowFixture.h"
 
 #include <QLineEdit>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // The clock labels, ClockMinute and the clock timer of the window.
-#include "tests/clocklog/LogWindowFixture.h"
+#include "tests/support/window/LogWindowFixture.h"
 #include "widgets/ClickLabel.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // With one frame a second and logging on, the CSV log gets one row a minute however the line
 // hands the frames over: a byte at a time, in pieces of any size at any phase, line by line,
 // frame by frame or several frames in one piece. The window's clock is moved by the test.
-#include "tests/clocklog/PtyLogWindow.h"
+#include "tests/support/window/PtyWindow.h"
 
 #include <QCheckBox>
 #include <QTest>
@@ -48,8 +48,8 @@ const std::vector<std::vector<const char*>> kMinutes{
 // Frame n: its pH and ppm lines tell it apart in a row.
 std::string frameText(int n) {
     const std::string digit = std::to_string(n);
-    return "7,1" + digit + "\r\n6,90\r\n7,10\r\n1" + digit +
-           ",5\r\n7\r\n20\r\n1\r\n0\r\n100\r\n10\r\n*\r\n*\r\n";
+    return tivrel::test::DeviceFrame{.ph = "7,1" + digit, .ppm = "1" + digit + ",5", .kh = "7"}
+        .wire();
 }
 std::string rowOf(const std::string& time, int n) {
     const std::string digit = std::to_string(n);
@@ -80,7 +80,7 @@ TEST_P(LogDelivery, OneRowAMinuteHoldingTheMinutesFirstFrame) {
             SCOPED_TRACE(moment);
             at(moment);
             const long validBefore = window.Reception.validFramesHandled();
-            ASSERT_NO_FATAL_FAILURE(deliver(bytes, c.delivery, ++seed));
+            ASSERT_NO_FATAL_FAILURE(deliverOnTheLine(bytes, c.delivery, ++seed));
             EXPECT_EQ(window.Reception.validFramesHandled() - validBefore,
                       static_cast<long>(bytes.size() / frameText(0).size()));
             EXPECT_TRUE(window.FrameValid);

@@ -4,8 +4,8 @@
 // and the window always closes.
 #include "app/RedTint.h"
 #include "resources/Pictures.h"
-#include "tests/clocklog/FailingLogFiles.h"
-#include "tests/clocklog/LogWindowFixture.h"
+#include "tests/support/FailingLogFiles.h"
+#include "tests/support/window/LogWindowFixture.h"
 #include "widgets/ClickLabel.h"
 
 #include <QLabel>

@@ -2,8 +2,8 @@
 // (its last row cut short in the middle), the log file removed. Through the real window and
 // the real file layer: every minute's row reaches the file once the fault is gone, in order,
 // with no half row and no stray file, and the notice comes at the failing frame.
-#include "tests/clocklog/LogWindowFixture.h"
 #include "tests/support/SmallTmpfs.h"
+#include "tests/support/window/LogWindowFixture.h"
 #include "widgets/ClickLabel.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The log driven by the real receive event: frames written to a pseudo-terminal in pieces at the
 // line's rate, the check box clicked, a full disk in between.
-#include "tests/clocklog/FailingLogFiles.h"
-#include "tests/clocklog/PtyLogWindow.h"
+#include "tests/support/FailingLogFiles.h"
+#include "tests/support/window/PtyWindow.h"
 
 #include <QLabel>
 #include <QTest>
@@ -22,7 +22,7 @@ protected:
     // Sends one frame whose ppm line tells it apart; it must be taken, alone and whole.
     void send(const std::string& ppm) {
         const long takenBefore = form->Reception.framesTaken();
-        ASSERT_NO_FATAL_FAILURE(deliver(frameText(ppm), kPieces));
+        ASSERT_NO_FATAL_FAILURE(deliverOnTheLine(frameText(ppm), kPieces));
         EXPECT_EQ(form->Reception.framesTaken(), takenBefore + 1);
         EXPECT_EQ(form->LastFrame[3], ppm);
         EXPECT_EQ(form->Memo.text(), "");
@@ -31,7 +31,7 @@ protected:
     // marker it makes twelve lines that end no frame: an invalid taking, which drops the empty
     // line, and the second marker then ends the frame, which is taken valid.
     void sendFirstFrame() {
-        ASSERT_NO_FATAL_FAILURE(deliver(frameText("0"), kPieces));
+        ASSERT_NO_FATAL_FAILURE(deliverOnTheLine(frameText("0"), kPieces));
         EXPECT_EQ(form->Reception.framesTaken(), 2);
         EXPECT_EQ(form->Reception.validFramesHandled(), 1);
         EXPECT_TRUE(form->FrameValid);
@@ -39,8 +39,7 @@ protected:
         EXPECT_EQ(form->Memo.text(), "");
     }
     static std::string frameText(const std::string& ppm) {
-        return "7,05\r\n6,90\r\n7,10\r\n" + ppm +
-               "\r\n7\r\n20\r\n1\r\n0\r\n100\r\n10\r\n*\r\n*\r\n";
+        return tivrel::test::DeviceFrame{.ppm = ppm, .kh = "7"}.wire();
     }
 
     FailingLogFiles files;

@@ -1,5 +1,5 @@
 // The log's states and edge cases as sequences of events, each with the files it leaves.
-#include "tests/clocklog/LogWindowFixture.h"
+#include "tests/support/window/LogWindowFixture.h"
 
 #include <QLabel>
 

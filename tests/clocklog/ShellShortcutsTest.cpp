@@ -1,6 +1,6 @@
 // The clock's shortcut to the date and time settings, the folder shortcuts and the check box's
 // pause: the programs started are recorded by the fake desktop.
-#include "tests/clocklog/LogWindowFixture.h"
+#include "tests/support/window/LogWindowFixture.h"
 #include "widgets/ClickLabel.h"
 
 #include <QCheckBox>

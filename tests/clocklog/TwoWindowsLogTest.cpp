@@ -1,7 +1,7 @@
 // Two windows logging into one folder, started in the same second: each makes a file of its
 // own (the second takes the next second's name, never the first one's file), and each keeps
 // its own rows in it to the end name.
-#include "tests/clocklog/LogWindowFixture.h"
+#include "tests/support/window/LogWindowFixture.h"
 
 #include <QCheckBox>
 
@@ -21,11 +21,8 @@ std::string row(const char* time, const char* ppm) {
 bool receiveAt(TForm1& window, FakeDesktop& desktop, const char* moment, const char* ppm) {
     desktop.clock = QDateTime::fromString(QString::fromLatin1(moment), "yyyy-MM-dd hh:mm:ss");
     window.Timer1Timer();
-    std::string wire;
-    for (const std::string& line : testFrame(ppm))
-        wire += line + "\r\n";
     const long before = window.Reception.validFramesHandled();
-    window.Reception.receive(wire);
+    window.Reception.receive(tivrel::test::onWire(testFrame(ppm)));
     return window.Reception.validFramesHandled() > before;
 }
 

@@ -2,8 +2,8 @@
 // spin edits afterwards.
 #include "app/GracefulEnd.h"
 #include "serial/ComPort.h"
-#include "tests/commands/CommandWindow.h"
 #include "tests/support/Pty.h"
+#include "tests/support/window/CommandWindow.h"
 #include "widgets/ClickLabel.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The settings send through the real window onto a pseudo-terminal: what goes on the wire, in
 // what order and with which pauses, and what the window holds afterwards.
 #include "serial/ComPort.h"
-#include "tests/commands/CommandWindow.h"
 #include "tests/support/Pty.h"
+#include "tests/support/window/CommandWindow.h"
 
 #include <QTimer>
 #include <atomic>

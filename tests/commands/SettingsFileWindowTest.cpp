@@ -1,8 +1,8 @@
 // Save and load through the real window and real files in the test's working folder.
 #include "serial/ComPort.h"
-#include "tests/commands/CommandWindow.h"
 #include "tests/support/LineWriter.h"
 #include "tests/support/Pty.h"
+#include "tests/support/window/CommandWindow.h"
 #include "widgets/ClickLabel.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // Settings typed into the real window's spin edits that must not reach the device or a file,
 // and a pH typed with a point that must: a pseudo-terminal as the device, the save dialog
 // answered by the test, real files in the test's working folder.
-#include "tests/commands/CommandWindow.h"
 #include "tests/support/Pty.h"
+#include "tests/support/window/CommandWindow.h"
 #include "widgets/ClickLabel.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // Send, factory reset and fetch against the real simulator: the settings sent come back in the
 // device's own frames.
-#include "tests/commands/CommandWindow.h"
-#include "tests/tools/SimProcess.h"
+#include "tests/support/SimProcess.h"
+#include "tests/support/window/CommandWindow.h"
 #include "widgets/ClickLabel.h"
 
 #include <chrono>

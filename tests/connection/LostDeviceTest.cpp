@@ -6,10 +6,10 @@
 
 #include "serial/ComPort.h"
 #include "serial/DeviceWatch.h"
-#include "tests/app/ConnectionNotices.h"
-#include "tests/app/ControlStates.h"
-#include "tests/connection/LinkedWindow.h"
-#include "tests/tools/SimProcess.h"
+#include "tests/support/SimProcess.h"
+#include "tests/support/window/ConnectionNotices.h"
+#include "tests/support/window/ControlStates.h"
+#include "tests/support/window/LinkedWindow.h"
 #include "widgets/Switch.h"
 
 #include <QCheckBox>

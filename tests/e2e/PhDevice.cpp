@@ -7,6 +7,7 @@
 // PH, each once the reader has taken everything before it, and three more of 7,00 after them;
 // once the reader has taken those too, it writes DONE_FILE, and keeps sending 7,00 until it is
 // ended. "Taken" means read from the terminal: the program handles a frame as it reads it.
+#include "tests/support/DeviceFrame.h"
 #include "tests/support/Pty.h"
 
 #include <chrono>
@@ -20,14 +21,6 @@
 #include <vector>
 
 namespace {
-
-std::string frameWithPh(const std::string& ph) {
-    std::string bytes;
-    for (const char* line :
-         {"", "6,90", "7,10", "12,5", "8", "20", "1", "0", "100", "10", "*", "*"})
-        bytes += (*line ? std::string(line) : ph) + "\r\n";
-    return bytes;
-}
 
 bool exists(const std::string& path) {
     return ::access(path.c_str(), F_OK) == 0;
@@ -51,7 +44,7 @@ public:
         int count = 0;
         return ::ioctl(watcher_, FIONREAD, &count) == 0 ? count : -1;
     }
-    void send(const std::string& ph) { pty_.write(frameWithPh(ph)); }
+    void send(const std::string& ph) { pty_.write(tivrel::test::DeviceFrame{.ph = ph}.wire()); }
     void sendWhenTaken(const std::string& ph) {
         while (waiting() != 0)
             pause();

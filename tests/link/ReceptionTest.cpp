@@ -1,6 +1,7 @@
 #include "core/link/Reception.h"
 
 #include "core/AppError.h"
+#include "tests/support/DeviceFrame.h"
 #include "tests/support/LineWriter.h"
 
 #include <gtest/gtest.h>
@@ -14,27 +15,16 @@ namespace {
 using test::Delivery;
 using Kind = test::Delivery::Kind;
 
-// Frame n: its pH reads n modulo 1000 as "d,dd" and its brightness line carries n, so that a
-// handled frame tells which one it was.
+using test::onWire;
+
+// Frame n's lines: see test::numberedFrame.
 Frame numberedFrame(int n) {
-    const int code = n % 1000;
-    std::string ph = std::to_string(code / 100) + "," + std::to_string(code / 10 % 10) +
-                     std::to_string(code % 10);
-    return {ph, "6,90", "7,10", "12,5", "8", "20", "1", "0", std::to_string(n), "10", "*", "*"};
+    return test::numberedFrame(n).lines();
 }
 
-std::string onWire(const Frame& frame) {
-    std::string bytes;
-    for (const std::string& line : frame)
-        bytes += line + "\r\n";
-    return bytes;
-}
-
+// Frames first to last: see numberedFrame.
 std::string framesOnWire(int first, int last) {
-    std::string bytes;
-    for (int n = first; n <= last; ++n)
-        bytes += onWire(numberedFrame(n));
-    return bytes;
+    return test::numberedFramesOnWire(first, last);
 }
 
 std::vector<int> numbers(int first, int last) {

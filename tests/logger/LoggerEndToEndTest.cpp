@@ -5,13 +5,15 @@
 // fills up, a log file taken away; the three stop signals; a second opener of the port; silent
 // readings; and what the service manager hears. Rows are counted against the frames the
 // simulator sent and the frames the logger took: none may be lost, and each event is told once.
-#include "core/log/CsvLog.h"
-#include "core/log/LogFiles.h"
 #include "core/DateText.h"
 #include "core/LocaleFormats.h"
+#include "core/log/CsvLog.h"
+#include "core/log/LogFiles.h"
 #include "tests/logger/LoggerProcess.h"
+#include "tests/support/SerialEnd.h"
+#include "tests/support/SimProcess.h"
 #include "tests/support/SmallTmpfs.h"
-#include "tests/tools/SimProcess.h"
+#include "tests/support/TempFolder.h"
 
 #include <csignal>
 #include <filesystem>

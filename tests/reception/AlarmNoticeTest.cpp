@@ -1,7 +1,7 @@
 // The pH alarm through the real window: frames from the device side of a pseudo-terminal, and
 // the desktop notifications the window sends for them.
 #include "serial/ComPort.h"
-#include "tests/reception/ConnectedWindow.h"
+#include "tests/support/window/ConnectedWindow.h"
 #include "widgets/Switch.h"
 
 #include <QTest>
@@ -12,7 +12,7 @@ namespace {
 
 // The device's factory range 6,90 - 7,10 with margin 20: alarm limits 6,70 and 7,30.
 Lines frameWithPh(const std::string& ph) {
-    return frameLines({ph, "6,90", "7,10", "12,5", "8", "20", "1", "0"});
+    return linesOf(DeviceFrame{.ph = ph});
 }
 
 class AlarmNotices : public ConnectedWindow {
@@ -71,7 +71,7 @@ TEST_F(AlarmNotices, AReconnectToTheSamePortDoesNotRepeatAnAlarmAlreadyTold) {
 }
 
 TEST_F(AlarmNotices, FramesWhoseLimitsAreNotShownNeitherCountNorBreakARun) {
-    const Lines unreadableKh = frameLines({"7,45", "6,90", "7,10", "12,5", "8,5", "20", "1", "0"});
+    const Lines unreadableKh = linesOf(DeviceFrame{.ph = "7,45", .kh = "8,5"});
     deliverPhs({"7,45", "7,45"});
     deliverFrame(unreadableKh);
     deliverFrame(unreadableKh);

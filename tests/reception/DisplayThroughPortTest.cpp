@@ -2,7 +2,7 @@
 // labels and the output pictures show after each one. The rows run in order on one window, since
 // a label that no rule rewrites keeps the text of an earlier frame.
 
-#include "tests/reception/ConnectedWindow.h"
+#include "tests/support/window/ConnectedWindow.h"
 
 #include <QLabel>
 #include <array>
@@ -21,6 +21,18 @@ struct DisplayRow {
     bool co2Shown; // Image1
     bool valid = true;
 };
+
+// The device's frame with the row's first eight lines: measurements and settings.
+DeviceFrame measuredFrame(const Lines& first8) {
+    return {.ph = first8[0],
+            .phMinimum = first8[1],
+            .phMaximum = first8[2],
+            .ppm = first8[3],
+            .kh = first8[4],
+            .alarmMargin = first8[5],
+            .o2 = first8[6],
+            .co2 = first8[7]};
+}
 
 const std::array<QLabel * TForm1::*, 7> kReadingLabels{
     &TForm1::Label7,  &TForm1::Label8,  &TForm1::Label9, &TForm1::Label11,
@@ -81,7 +93,7 @@ TEST_F(DisplayThroughPort, EachFrameSetsTheReadingsItsRulesName) {
     for (const DisplayRow& row : kRows) {
         SCOPED_TRACE(row.what);
         const tivrel::SettingsFields fieldsBefore = window.SettingsFields;
-        const Lines sent = frameLines(row.first8);
+        const Lines sent = linesOf(measuredFrame(row.first8));
         deliverOnTheLine(onWire(sent), {Delivery::Kind::Random, 1, 16, "random 1-16"});
         ASSERT_FALSE(HasFatalFailure());
 

@@ -1,7 +1,7 @@
 // The fetch button in the connected window: the device's settings from the last frame into the
 // spin edits and the settings fields, only while the last receive event completed a valid frame.
 
-#include "tests/reception/ConnectedWindow.h"
+#include "tests/support/window/ConnectedWindow.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/SpinEdit.h"
 
@@ -27,7 +27,12 @@ using Texts = std::array<QString, 6>;
 
 TEST_F(FetchInWindow, TakesTheSettingsOfAValidFrameLimitedByTheSpinEdits) {
     passStartUpLine();
-    deliverFrame(frameLines({"7,05", "6,50", "7,40", "12,5", "12", "250", "1", "0"}, "80", "40"));
+    deliverFrame(DeviceFrame{.phMinimum = "6,50",
+                             .phMaximum = "7,40",
+                             .kh = "12",
+                             .alarmMargin = "250",
+                             .brightness = "80",
+                             .contrast = "40"});
     ASSERT_TRUE(form->FrameValid);
     form->SettingsFields[2] = "stale"; // the fetch copies the fields again
     nameASettingsFile();
@@ -41,8 +46,19 @@ TEST_F(FetchInWindow, TakesTheSettingsOfAValidFrameLimitedByTheSpinEdits) {
 
 TEST_F(FetchInWindow, DoesNothingAfterAnInvalidFrame) {
     passStartUpLine();
-    deliverFrame(frameLines({"7,05", "6,50", "7,40", "12,5", "12", "250", "1", "0"}, "80", "40"));
-    Lines invalid = frameLines({"7.05", "5,00", "8,00", "12,5", "3", "30", "1", "0"}, "20", "5");
+    deliverFrame(DeviceFrame{.phMinimum = "6,50",
+                             .phMaximum = "7,40",
+                             .kh = "12",
+                             .alarmMargin = "250",
+                             .brightness = "80",
+                             .contrast = "40"});
+    Lines invalid = linesOf(DeviceFrame{.ph = "7.05",
+                                        .phMinimum = "5,00",
+                                        .phMaximum = "8,00",
+                                        .kh = "3",
+                                        .alarmMargin = "30",
+                                        .brightness = "20",
+                                        .contrast = "5"});
     deliverFrame(invalid);
     ASSERT_FALSE(form->FrameValid);
     nameASettingsFile();
@@ -58,7 +74,12 @@ TEST_F(FetchInWindow, DoesNothingAfterAnInvalidFrame) {
 
 TEST_F(FetchInWindow, ABrightnessThatIsNoNumberStopsItWithTheErrorBox) {
     passStartUpLine();
-    deliverFrame(frameLines({"7,05", "6,50", "7,40", "12,5", "12", "30", "1", "0"}, "hell", "20"));
+    deliverFrame(DeviceFrame{.phMinimum = "6,50",
+                             .phMaximum = "7,40",
+                             .kh = "12",
+                             .alarmMargin = "30",
+                             .brightness = "hell",
+                             .contrast = "20"});
     ASSERT_TRUE(form->FrameValid); // line 8 is not looked at by the validation
     form->SettingsFields[5] = "before";
     nameASettingsFile();
@@ -73,7 +94,7 @@ TEST_F(FetchInWindow, ABrightnessThatIsNoNumberStopsItWithTheErrorBox) {
 
 TEST_F(FetchInWindow, AfterASendItGivesBackWhatWasSent) {
     passStartUpLine();
-    deliverFrame(frameLines({"7,05", "6,90", "7,10", "12,5", "8", "20", "1", "0"}));
+    deliverFrame(DeviceFrame{});
     ASSERT_TRUE(form->FrameValid);
 
     // What a send does to the fields and the last frame, with the flag still set.

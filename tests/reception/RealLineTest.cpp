@@ -3,7 +3,7 @@
 // once and go through every step: shown, its settings copied, its clock minute remembered.
 
 #include "serial/ComPort.h"
-#include "tests/reception/ConnectedWindow.h"
+#include "tests/support/window/ConnectedWindow.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/Switch.h"
 
@@ -18,23 +18,7 @@ namespace {
 
 using Kind = Delivery::Kind;
 
-// Frame n: its pH reads n modulo 1000 as "d,dd" and its brightness line carries n, so that a
-// handled frame tells which one it was. Frames 100 to 999 are all of one length.
-Lines numberedFrame(int n) {
-    const int code = n % 1000;
-    const std::string ph = std::to_string(code / 100) + "," + std::to_string(code / 10 % 10) +
-                           std::to_string(code % 10);
-    return frameLines({ph, "6,90", "7,10", "12,5", "8", "20", "1", "0"}, std::to_string(n));
-}
-
-const std::size_t frameBytes = onWire(numberedFrame(100)).size();
-
-std::string framesOnWire(int first, int last) {
-    std::string bytes;
-    for (int n = first; n <= last; ++n)
-        bytes += onWire(numberedFrame(n));
-    return bytes;
-}
+const std::size_t frameBytes = numberedFrame(100).wire().size();
 
 std::vector<std::string> numbers(int first, int last) {
     std::vector<std::string> all;
@@ -57,7 +41,7 @@ protected:
 
     // The last frame went through every step: shown, its brightness copied into field 1.
     void expectShownLast(int n) {
-        const Lines frame = numberedFrame(n);
+        const Lines frame = linesOf(numberedFrame(n));
         EXPECT_TRUE(form->FrameValid);
         EXPECT_EQ(form->Label7->text().toStdString(),
                   frame[0].substr(0, 1) + "." + frame[0].substr(2));
@@ -86,7 +70,7 @@ TEST_F(RealLine, EveryFrameIsTakenOnceInWhateverPiecesEachEventBrings) {
         handled.clear();
         const int first = next;
         next += 6;
-        const std::string bytes = framesOnWire(first, next - 1);
+        const std::string bytes = numberedFramesOnWire(first, next - 1);
         const int eventsBefore = receiveEvents;
         std::vector<std::size_t> pieces = pieceSizes(bytes, c.delivery, 7);
         if (c.delivery.kind == Kind::Fixed) // whole frames, `size` of them a piece
@@ -113,7 +97,7 @@ TEST_F(RealLine, FramesBackToBackAtTheLineRateAreAllTaken) {
         handled.clear();
         const int first = next;
         next += 20;
-        deliverOnTheLine(framesOnWire(first, next - 1), delivery, seed++);
+        deliverOnTheLine(numberedFramesOnWire(first, next - 1), delivery, seed++);
         EXPECT_EQ(handled, numbers(first, next - 1));
         expectShownLast(next - 1);
     }
@@ -131,11 +115,11 @@ std::string randomBytes(std::size_t size, std::uint32_t seed) {
 TEST_F(RealLine, NoFrameThatStartsAfterDamageIsLost) {
     // Damage between frame n and frame n + 1; each ends with a line break, after which the
     // next frame starts.
-    std::string lostCr = onWire(numberedFrame(900));
+    std::string lostCr = numberedFrame(900).wire();
     lostCr.erase(lostCr.find("\r\n", 10), 1);
-    std::string lostLf = onWire(numberedFrame(901));
+    std::string lostLf = numberedFrame(901).wire();
     lostLf.erase(lostLf.find("\r\n", 10) + 1, 1);
-    std::string flipped = onWire(numberedFrame(902));
+    std::string flipped = numberedFrame(902).wire();
     flipped[1] = 'Z'; // the comma of the pH: a byte that the validation looks at
     struct Case {
         const char* name;
@@ -147,8 +131,8 @@ TEST_F(RealLine, NoFrameThatStartsAfterDamageIsLost) {
         {"a lost LF", lostLf},
         {"a flipped byte", flipped},
         {"a burst of random bytes with NULs", randomBytes(400, 3) + "\r\n"},
-        {"a partial frame", onWire(numberedFrame(903)).substr(0, 18)},
-        {"the markers of a partial frame", onWire(numberedFrame(904)).substr(17)},
+        {"a partial frame", numberedFrame(903).wire().substr(0, 18)},
+        {"the markers of a partial frame", numberedFrame(904).wire().substr(17)},
     };
     int next = 100;
     for (const Case& c : cases) {
@@ -156,8 +140,8 @@ TEST_F(RealLine, NoFrameThatStartsAfterDamageIsLost) {
         handled.clear();
         const int first = next;
         next += 4;
-        const std::string bytes =
-            framesOnWire(first, first) + c.damage + framesOnWire(first + 1, next - 1);
+        const std::string bytes = numberedFramesOnWire(first, first) + c.damage +
+                                  numberedFramesOnWire(first + 1, next - 1);
         deliverOnTheLine(bytes, {Kind::Random, 1, 16, "random 1-16"},
                          static_cast<std::uint32_t>(next));
         EXPECT_EQ(handled, numbers(first, next - 1));
@@ -166,9 +150,9 @@ TEST_F(RealLine, NoFrameThatStartsAfterDamageIsLost) {
 }
 
 TEST_F(RealLine, FetchWorksUntilTheNextFrameIsTakenAndNeverAfterTheDeviceIsGone) {
-    deliverOnTheLine(framesOnWire(140, 140), {Kind::Random, 1, 16, "random"});
+    deliverOnTheLine(numberedFramesOnWire(140, 140), {Kind::Random, 1, 16, "random"});
     // Half of the next frame, with other settings: the fetch still takes frame 140's.
-    Lines other = numberedFrame(141);
+    Lines other = linesOf(numberedFrame(141));
     other[1] = "5,00";
     deliverOnTheLine(onWire(other).substr(0, 20), {Kind::Byte, 1, 1, "byte"});
     form->RxSpinEdit7->setValue(5.5);
@@ -195,10 +179,10 @@ TEST_F(RealLine, ASettingsLoadInTheMiddleOfAFrameCostsOnlyThatFrame) {
         file.write("100\r\n10\r\n7\r\n10\r\n6\r\n90\r\n20\r\n0\r\n*\r\n*\r\n");
     }
     desktop.openAnswers = {QString::fromStdString(path)};
-    deliverOnTheLine(onWire(numberedFrame(150)).substr(0, 22), {Kind::Lines, 1, 1, "lines"});
+    deliverOnTheLine(numberedFrame(150).wire().substr(0, 22), {Kind::Lines, 1, 1, "lines"});
     QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
     EXPECT_EQ(form->Memo.text(), "");
-    deliverOnTheLine(onWire(numberedFrame(150)).substr(22) + framesOnWire(151, 152),
+    deliverOnTheLine(numberedFrame(150).wire().substr(22) + numberedFramesOnWire(151, 152),
                      {Kind::Random, 1, 16, "random"});
     EXPECT_EQ(handled, numbers(151, 152));
     expectShownLast(152);

@@ -3,7 +3,7 @@
 // flag, settings fields and labels tell what it took. A frame ends at its two end markers. No case
 // may raise a message box (the fixture checks that after every test).
 
-#include "tests/reception/ConnectedWindow.h"
+#include "tests/support/window/ConnectedWindow.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -26,9 +26,26 @@ Lines shown(Lines lines) {
     return lines;
 }
 
-const Lines kFrameA = frameLines({"6,50", "6,90", "7,10", "12,5", "8", "20", "1", "0"});
-const Lines kFrameB = frameLines({"7,77", "6,80", "7,20", "5,2", "9", "25", "0", "1"}, "55", "12");
-const Lines kFrameC = frameLines({"7,33", "6,70", "7,30", "5,2", "7", "15", "0", "0"}, "60", "20");
+const Lines kFrameA = linesOf(DeviceFrame{.ph = "6,50"});
+const Lines kFrameB = linesOf(DeviceFrame{.ph = "7,77",
+                                          .phMinimum = "6,80",
+                                          .phMaximum = "7,20",
+                                          .ppm = "5,2",
+                                          .kh = "9",
+                                          .alarmMargin = "25",
+                                          .o2 = "0",
+                                          .co2 = "1",
+                                          .brightness = "55",
+                                          .contrast = "12"});
+const Lines kFrameC = linesOf(DeviceFrame{.ph = "7,33",
+                                          .phMinimum = "6,70",
+                                          .phMaximum = "7,30",
+                                          .ppm = "5,2",
+                                          .kh = "7",
+                                          .alarmMargin = "15",
+                                          .o2 = "0",
+                                          .brightness = "60",
+                                          .contrast = "20"});
 
 class ReceptionInWindow : public ConnectedWindow {
 protected:

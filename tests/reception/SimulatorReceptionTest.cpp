@@ -3,9 +3,9 @@
 // of frames) never stop the reception nor raise a message box.
 
 #include "serial/ComPort.h"
-#include "tests/app/WindowFixture.h"
-#include "tests/reception/QStringPrinter.h"
-#include "tests/tools/SimProcess.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/SimProcess.h"
+#include "tests/support/window/WindowFixture.h"
 #include "widgets/Switch.h"
 
 #include <QLabel>

@@ -3,8 +3,8 @@
 // row per clock minute, every row well formed, and the program's memory must stay flat.
 #include "core/DateText.h"
 #include "serial/ComPort.h"
-#include "tests/app/WindowFixture.h"
-#include "tests/support/Pty.h"
+#include "tests/support/DeviceFrame.h"
+#include "tests/support/window/PtyWindow.h"
 #include "widgets/Switch.h"
 
 #include <QCheckBox>
@@ -17,8 +17,8 @@
 
 namespace {
 
-using tivrel::test::Pty;
-using tivrel::test::WindowFixture;
+using tivrel::test::DeviceFrame;
+using tivrel::test::PtyLogWindow;
 
 // An address-checked build keeps freed memory in quarantine on purpose (and finds leaks by
 // itself), so its resident size says nothing about leaks.
@@ -36,25 +36,15 @@ long residentKilobytes() {
 }
 
 // The frame the device sends at second `s` of the day: the pH moves so that rows differ.
-std::string frameAt(int s) {
+std::string frameOfSecond(int s) {
     const int hundredths = 650 + (s / 60) % 100;
     const std::string ph = std::to_string(hundredths / 100) + "," +
                            (hundredths % 100 < 10 ? "0" : "") + std::to_string(hundredths % 100);
-    const char* lines[] = {ph.c_str(),        "6,90", "7,10", "12,5", "8", "20", s % 2 ? "1" : "0",
-                           s % 2 ? "0" : "1", "100",  "10",   "*",    "*"};
-    std::string bytes;
-    for (const char* line : lines)
-        bytes += std::string(line) + "\r\n";
-    return bytes;
+    return DeviceFrame{.ph = ph, .o2 = s % 2 ? "1" : "0", .co2 = s % 2 ? "0" : "1"}.wire();
 }
 
-class DayInAMinute : public WindowFixture {
+class DayInAMinute : public PtyLogWindow {
 protected:
-    DayInAMinute() {
-        desktop.formats = {"%Y-%m-%d", "%H:%M:%S"};
-        desktop.realPauses = false;
-    }
-
     // Sets the window's clock to the second of the day and lets the clock tick.
     void at(const QDateTime& moment) {
         desktop.clock = moment;
@@ -62,27 +52,22 @@ protected:
     }
 
     // Writes one frame and waits until the window has made that many takings.
-    bool deliver(const std::string& bytes, long takings = 1) {
+    bool deliverTaken(const std::string& bytes, long takings = 1) {
         const long target = form->Reception.framesTaken() + takings;
         pty.write(bytes);
         return waitFor([&] { return form->Reception.framesTaken() >= target; }, 5000);
     }
-
-    Pty pty;
 };
 
 TEST_F(DayInAMinute, OneRowPerClockMinuteForTwentyFourHours) {
-    writeState(pty.slavePath() + "\r\n0\r\n0\r\n345\r\n620\r\n");
-    TForm1& window = create();
-    window.show();
-    QTest::mouseClick(window.RxSwitch1, Qt::LeftButton, {}, QPoint(24, 14));
+    TForm1& window = createConnected();
     ASSERT_TRUE(window.ComPort->isOpen());
 
     const QDateTime midnight(QDate(2026, 12, 11), QTime(0, 0, 0));
     at(midnight.addSecs(-2));
     // The start-up line and the frame's first eleven lines make an invalid taking first; the
     // frame itself is then taken valid, before the log is on.
-    ASSERT_TRUE(deliver(frameAt(0), 2));
+    ASSERT_TRUE(deliverTaken(frameOfSecond(0), 2));
     EXPECT_TRUE(window.FrameValid);
     window.CheckBox1->setChecked(true);
 
@@ -92,7 +77,7 @@ TEST_F(DayInAMinute, OneRowPerClockMinuteForTwentyFourHours) {
     const long validBefore = window.Reception.validFramesHandled();
     for (int s = 0; s < kSeconds; ++s) {
         at(midnight.addSecs(s));
-        ASSERT_TRUE(deliver(frameAt(s))) << "frame of second " << s << " was not taken";
+        ASSERT_TRUE(deliverTaken(frameOfSecond(s))) << "frame of second " << s << " was not taken";
         if (s == 3600)
             residentAfterAnHour = residentKilobytes();
     }

@@ -6,7 +6,7 @@
 #include "serial/ComPort.h"
 #include "tests/stress/FloodWriter.h"
 #include "tests/stress/ProcessFigures.h"
-#include "tests/stress/StressWindow.h"
+#include "tests/support/window/StressWindow.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,8 +27,10 @@ constexpr int kFloodLimitMs = 90'000; // only a stuck window reaches it
 // was, and a pH that changes with it.
 Frame floodFrame(int n) {
     const int hundredths = n % 100;
-    return validFrame("6," + std::to_string(hundredths / 10) + std::to_string(hundredths % 10),
-                      std::to_string(n));
+    return DeviceFrame{.ph =
+                           "6," + std::to_string(hundredths / 10) + std::to_string(hundredths % 10),
+                       .brightness = std::to_string(n)}
+        .lines();
 }
 
 // The flood's bytes in writes of random sizes, from one byte to many frames, so that reads end

@@ -6,7 +6,7 @@
 #include "serial/ComPort.h"
 #include "tests/stress/FloodWriter.h"
 #include "tests/stress/ProcessFigures.h"
-#include "tests/stress/StressWindow.h"
+#include "tests/support/window/StressWindow.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

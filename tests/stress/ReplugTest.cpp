@@ -5,10 +5,10 @@
 
 #include "serial/ComPort.h"
 #include "serial/DeviceWatch.h"
-#include "tests/app/ConnectionNotices.h"
 #include "tests/stress/ProcessFigures.h"
-#include "tests/stress/StressWindow.h"
 #include "tests/support/DeviceLink.h"
+#include "tests/support/window/ConnectionNotices.h"
+#include "tests/support/window/StressWindow.h"
 #include "widgets/Switch.h"
 
 #include <QElapsedTimer>
@@ -64,7 +64,7 @@ TEST_F(Replug, FiftyUnplugsAndReturnsAreFollowedWithoutAClickAndNothingPilesUp) 
         ASSERT_NO_FATAL_FAILURE(expectFramesTakenAgain(*link.device(), phFor(cycle)));
 
         // Half a frame, then the device is gone.
-        link.device()->write(onWire(validFrame("7,77")).substr(0, 23));
+        link.device()->write(DeviceFrame{.ph = "7,77"}.wire().substr(0, 23));
         link.unplug();
         ASSERT_TRUE(waitForConnected(false)) << "the loss was not shown";
         expectConnectedState(false);

@@ -3,9 +3,9 @@
 // still closes.
 
 #include "serial/ComPort.h"
-#include "tests/app/ConnectionNotices.h"
-#include "tests/commands/CommandWindow.h"
 #include "tests/support/Pty.h"
+#include "tests/support/window/CommandWindow.h"
+#include "tests/support/window/ConnectionNotices.h"
 
 #include <QFile>
 #include <iostream>

@@ -4,10 +4,10 @@
 // window shows itself disconnected with one notice and no message box, and nothing piles up.
 
 #include "serial/ComPort.h"
-#include "tests/app/ConnectionNotices.h"
 #include "tests/stress/FloodWriter.h"
 #include "tests/stress/ProcessFigures.h"
-#include "tests/stress/StressWindow.h"
+#include "tests/support/window/ConnectionNotices.h"
+#include "tests/support/window/StressWindow.h"
 #include "widgets/Switch.h"
 
 #include <QCoreApplication>
@@ -60,7 +60,7 @@ TEST_F(VanishingDevice, AHundredConnectionsEndingInAVanishedDeviceLeaveTheWindow
 
         // Half a frame, then the device is gone. Every other cycle the window has read the half
         // before; otherwise the bytes and the hang-up come to the port together.
-        const std::string halfFrame = onWire(validFrame(phFor(cycle, 4))).substr(0, 31);
+        const std::string halfFrame = DeviceFrame{.ph = phFor(cycle, 4)}.wire().substr(0, 31);
         if (cycle % 2 == 0) {
             ASSERT_NO_FATAL_FAILURE(deliverInOneEvent(*device, halfFrame));
             EXPECT_TRUE(window().FrameValid) << "part of a frame says nothing of the last one";
@@ -132,7 +132,7 @@ TEST_F(VanishingDevice, ADeviceVanishingWithAFullInputQueueIsReleasedAtOnce) {
     FloodWriter writer(device->masterFd(), [&queued](std::string& chunk) {
         if (queued >= kFloodBytes)
             return false;
-        chunk = onWire(validFrame("7,11"));
+        chunk = DeviceFrame{.ph = "7,11"}.wire();
         queued += static_cast<long>(chunk.size());
         return true;
     });

@@ -1,7 +1,9 @@
 // The real simulator, driven the way the program drives the device: through the linked
 // pseudo-terminal opened as a serial port.
 
-#include "SimProcess.h"
+#include "tests/support/SerialEnd.h"
+#include "tests/support/SimProcess.h"
+#include "tests/support/TempFolder.h"
 #include "tools/TelemetryFrame.h"
 
 #include <algorithm>

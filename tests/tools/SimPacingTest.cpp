@@ -1,8 +1,10 @@
 // The real simulator's line on its real pseudo-terminal: how its bytes come in, and that only
 // the pieces change with the delivery, never the bytes.
 
-#include "SimProcess.h"
 #include "TimedReader.h"
+#include "tests/support/SerialEnd.h"
+#include "tests/support/SimProcess.h"
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <csignal>

@@ -1,6 +1,6 @@
 #include "TimedReader.h"
 
-#include "SimProcess.h"
+#include "tests/support/SerialEnd.h"
 
 #include <cerrno>
 #include <ctime>

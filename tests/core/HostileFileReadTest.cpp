@@ -2,7 +2,7 @@
 // refused at once, and a large file is never held in memory.
 #include "core/FileRefusals.h"
 #include "core/TextFile.h"
-#include "tests/platform/TextFileFixture.h"
+#include "tests/core/TextFileFixture.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

@@ -3,7 +3,8 @@
 #include "core/AppError.h"
 #include "core/DateText.h"
 #include "core/log/LogFiles.h"
-#include "tests/app/WindowFixture.h"
+#include "tests/support/DeviceFrame.h"
+#include "tests/support/window/WindowFixture.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -12,9 +13,9 @@
 
 namespace tivrel::test {
 
-// A valid frame; its row reads ";7,05;6,90;7,10;15,5;7;20;on;off" after the time.
+// The log's valid frame; its row reads ";7,05;6,90;7,10;15,5;7;20;on;off" after the time.
 inline Frame testFrame(const char* ppm = "15,5", const char* o2 = "1", const char* co2 = "0") {
-    return {"7,05", "6,90", "7,10", ppm, "7", "20", o2, co2, "100", "10", "*", "*"};
+    return DeviceFrame{.ppm = ppm, .kh = "7", .o2 = o2, .co2 = co2}.lines();
 }
 
 // A window in a fresh working folder with fixed date and time formats and a clock the test
@@ -30,12 +31,6 @@ protected:
     // A replaced file system is the test's own and goes before the window closes.
     ~LogWindowFixture() override { desktop.logFiles = nullptr; }
 
-    TForm1& createShown() {
-        TForm1& window = create();
-        window.show();
-        return window;
-    }
-
     // Sets the clock and lets the window's clock tick at that moment.
     void at(const char* moment) {
         desktop.clock = QDateTime::fromString(QString::fromLatin1(moment), "yyyy-MM-dd hh:mm:ss");
@@ -46,11 +41,8 @@ protected:
     // The frame received at that moment; the failure's message, or "" when none.
     std::string frameAt(const char* moment, const Frame& lines = testFrame()) {
         at(moment);
-        std::string wire;
-        for (const std::string& line : lines)
-            wire += line + "\r\n";
         const long handledBefore = form->Reception.validFramesHandled();
-        form->Reception.receive(wire);
+        form->Reception.receive(onWire(lines));
         if (form->Reception.validFramesHandled() > handledBefore)
             return {};
         return form->Reception.lastFailure().empty() ? "frame not taken as valid"

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "app/TivrelMainForm.h"
-#include "tests/app/WindowFixture.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/window/WindowFixture.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/Switch.h"
 
@@ -16,7 +17,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,13 +48,11 @@ protected:
     // A shown window, connected to the port at `port` (a pseudo-terminal or the simulator's
     // link); the pause after opening is not waited for.
     TForm1& connectTo(const std::string& port) {
-        writeState(port + "\r\n10\r\n20\r\n345\r\n620\r\n");
-        create();
-        form->show();
-        (void)QTest::qWaitForWindowExposed(form.get());
+        createShownWithPort(port);
+        (void)exposed();
         const bool realPauses = desktop.realPauses;
         desktop.realPauses = false;
-        QTest::mouseClick(form->RxSwitch1, Qt::LeftButton, {}, QPoint(24, 14));
+        clickSwitch();
         desktop.realPauses = realPauses;
         desktop.pauses.clear();
         EXPECT_TRUE(desktop.errors.isEmpty()) << desktop.errors.join(u'\n').toStdString();
@@ -92,8 +90,3 @@ inline const SpinTexts kFactoryTexts{QStringLiteral("6,90"), QStringLiteral("7,1
                                      QStringLiteral("100"),  QStringLiteral("10")};
 
 } // namespace tivrel::test
-
-// gtest prints window texts readably (found through the argument's namespace).
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}

@@ -4,7 +4,7 @@
 #include "core/AppError.h"
 #include "core/TextFile.h"
 #include "core/settings/SettingsFile.h"
-#include "tests/platform/TextFileFixture.h"
+#include "tests/core/TextFileFixture.h"
 #include "tests/support/SmallTmpfs.h"
 
 #include <algorithm>

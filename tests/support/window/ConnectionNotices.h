@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/app/FakeDesktop.h"
+#include "tests/support/window/FakeDesktop.h"
 
 #include <QStringList>
 #include <initializer_list>

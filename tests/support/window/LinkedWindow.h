@@ -1,9 +1,8 @@
 #pragma once
 
 #include "app/TivrelMainForm.h"
-#include "tests/app/WindowFixture.h"
-#include "tests/reception/QStringPrinter.h"
 #include "tests/support/DeviceLink.h"
+#include "tests/support/window/WindowFixture.h"
 
 #include <QStringList>
 #include <memory>
@@ -20,7 +19,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    void clickSwitch();
     // The switch clicked on, the device plugged in: the window is connected.
     void connectByClick();
     // A valid frame with this pH line ("7,05") is written until the window has shown one (the
@@ -31,7 +29,6 @@ protected:
     QString notices() const { return desktop.notifications.join(u'\n'); }
 
     std::unique_ptr<DeviceLink> link;
-    QStringList expectedErrors;
 };
 
 } // namespace tivrel::test

@@ -1,6 +1,7 @@
-#include "tests/connection/LinkedWindow.h"
+#include "tests/support/window/LinkedWindow.h"
 
 #include "serial/ComPort.h"
+#include "tests/support/DeviceFrame.h"
 #include "widgets/Switch.h"
 
 #include <QLabel>
@@ -12,21 +13,14 @@ void LinkedWindow::SetUp() {
     desktop.realPauses = false;
     link = std::make_unique<DeviceLink>(folderPath() + "/tivrel7-link");
     link->plugIn();
-    writeState(link->path() + "\r\n10\r\n20\r\n345\r\n620\r\n");
-    TForm1& window = create();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    createShownWithPort(link->path());
+    ASSERT_TRUE(exposed());
 }
 
 void LinkedWindow::TearDown() {
-    EXPECT_EQ(desktop.messages, QStringList());
-    EXPECT_EQ(desktop.errors, expectedErrors);
+    expectOnlyTheExpectedBoxes();
     form.reset();
     link.reset();
-}
-
-void LinkedWindow::clickSwitch() {
-    QTest::mouseClick(form->RxSwitch1, Qt::LeftButton, {}, QPoint(24, 14));
 }
 
 void LinkedWindow::connectByClick() {
@@ -39,8 +33,7 @@ void LinkedWindow::expectFrameShown(const std::string& ph) {
     ASSERT_NE(link->device(), nullptr);
     std::string shown = ph;
     shown[1] = '.';
-    const std::string frame =
-        ph + "\r\n6,90\r\n7,10\r\n12,5\r\n8\r\n20\r\n1\r\n0\r\n100\r\n10\r\n*\r\n*\r\n";
+    const std::string frame = DeviceFrame{.ph = ph}.wire();
     for (int attempt = 0; attempt < 3; ++attempt) {
         const long before = form->Reception.validFramesHandled();
         link->device()->write(frame);

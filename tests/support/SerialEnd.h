@@ -3,44 +3,9 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace tivrel::test {
-
-// The real tivrel7-sim running as a child process, its standard output read line by line.
-class SimProcess {
-public:
-    explicit SimProcess(const std::vector<std::string>& args);
-    ~SimProcess(); // ends a simulator still running
-    SimProcess(const SimProcess&) = delete;
-    SimProcess& operator=(const SimProcess&) = delete;
-
-    // The next line of output, or nothing when none came within `timeout`.
-    std::optional<std::string> nextLine(std::chrono::milliseconds timeout);
-    void signal(int signalNumber);
-    // The exit status, or nothing when the process still runs after `timeout`.
-    std::optional<int> waitForExit(std::chrono::milliseconds timeout);
-
-private:
-    pid_t pid_ = -1;
-    int stdout_ = -1;
-    std::string pending_;
-    std::optional<int> exitStatus_;
-};
-
-// A folder that exists for one test.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string path(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 // Opens the linked device as the program's end of the line: raw, 19200 bit/s, not blocking.
 // Returns the descriptor, or -1 when it cannot be opened.

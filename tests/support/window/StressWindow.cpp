@@ -1,8 +1,8 @@
-#include "tests/stress/StressWindow.h"
+#include "tests/support/window/StressWindow.h"
 
 #include "core/link/Frame.h"
 #include "serial/ComPort.h"
-#include "tests/app/ControlStates.h"
+#include "tests/support/window/ControlStates.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/Switch.h"
@@ -14,37 +14,14 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace tivrel::test {
 
-Frame validFrame(const std::string& ph, const std::string& brightness) {
-    return {ph, "6,90", "7,10", "12,5", "8", "20", "1", "0", brightness, "10", "*", "*"};
-}
-
-std::string onWire(const Frame& frame) {
-    std::string bytes;
-    for (const std::string& line : frame)
-        bytes += line + "\r\n";
-    return bytes;
-}
-
-Frame asShown(Frame frame) {
-    frame[0][1] = '.';
-    return frame;
-}
-
 void StressWindow::SetUp() {
     desktop.realPauses = false;
-    writeState("COM1\r\n10\r\n20\r\n345\r\n620\r\n");
-    TForm1& w = create();
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    // Connected after the window's own handler in its constructor, so it runs after it.
-    QObject::connect(w.ComPort, &ComPort::rxChar, &w, [this](int count) {
-        ++receiveEvents;
-        bytesHandled += count;
+    createShownWithPort("COM1");
+    ASSERT_TRUE(exposed());
+    countReceiveEvents([this] {
         largestBufferLeft = std::max(largestBufferLeft, form->Memo.text().size());
         if (form->FrameValid)
             ++validFrames;
@@ -54,8 +31,7 @@ void StressWindow::SetUp() {
 }
 
 void StressWindow::TearDown() {
-    EXPECT_EQ(desktop.messages, QStringList());
-    EXPECT_EQ(desktop.errors, expectedErrors);
+    expectOnlyTheExpectedBoxes();
     form.reset();
 }
 
@@ -63,10 +39,6 @@ void StressWindow::pointAt(const Pty& device) {
     QTest::mouseClick(window().SpeedButton18, Qt::LeftButton);
     window().Edit1->setText(QString::fromStdString(device.slavePath()));
     window().ComPort->setPortName(window().Edit1->text());
-}
-
-void StressWindow::clickSwitch() {
-    QTest::mouseClick(window().RxSwitch1, Qt::LeftButton, {}, QPoint(24, 14));
 }
 
 void StressWindow::expectConnectedState(bool connected) {
@@ -78,21 +50,8 @@ void StressWindow::expectConnectedState(bool connected) {
     }
 }
 
-void StressWindow::deliverInOneEvent(Pty& device, const std::string& bytes) {
-    // The port drops NUL bytes before the window sees them.
-    const long target =
-        bytesHandled + static_cast<long>(std::count_if(bytes.begin(), bytes.end(),
-                                                       [](char c) { return c != '\0'; }));
-    const long eventsBefore = receiveEvents;
-    device.write(bytes);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(waitFor([&] { return bytesHandled >= target; }))
-        << "handled " << bytesHandled << " of " << target << " bytes";
-    ASSERT_EQ(receiveEvents, eventsBefore + 1) << "the bytes did not come in one receive event";
-}
-
 void StressWindow::expectShown(Pty& device, const std::string& ph) {
-    const Frame frame = validFrame(ph);
+    const Frame frame = DeviceFrame{.ph = ph}.lines();
     ASSERT_NO_FATAL_FAILURE(deliverInOneEvent(device, onWire(frame)));
     EXPECT_TRUE(window().FrameValid);
     EXPECT_EQ(window().LastFrame, asShown(frame));
@@ -106,7 +65,7 @@ void StressWindow::expectFramesTakenAgain(Pty& device, const std::string& ph) {
     const std::string& rest = window().Memo.text();
     // A rest that ends inside a line glues itself to the next frame's first line.
     const bool restEndsItsLine = rest.empty() || rest.ends_with("\r\n");
-    ASSERT_NO_FATAL_FAILURE(deliverInOneEvent(device, onWire(validFrame("6,66"))));
+    ASSERT_NO_FATAL_FAILURE(deliverInOneEvent(device, DeviceFrame{.ph = "6,66"}.wire()));
     // The frame ends at its markers, and what came before them goes with it.
     EXPECT_TRUE(window().Memo.text().empty())
         << "the buffer still holds " << window().Memo.text().size() << " bytes";

@@ -2,7 +2,7 @@
 
 #include "core/AppError.h"
 #include "core/FileRefusals.h"
-#include "tests/platform/TextFileFixture.h"
+#include "tests/core/TextFileFixture.h"
 
 #include <cerrno>
 #include <climits>
