@@ -1,13 +1,15 @@
 // The texts of the log: its rows and its file names.
 #include "core/log/LogNames.h"
 #include "core/log/LogRow.h"
+#include "tests/support/DeviceFrame.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 tivrel::Frame frameWith(const char* ph, const char* o2, const char* co2) {
-    return {ph, "6,90", "7,10", "15,5", "7", "20", o2, co2, "100", "10", "*", "*"};
+    return tivrel::test::DeviceFrame{.ph = ph, .ppm = "15,5", .kh = "7", .o2 = o2, .co2 = co2}
+        .lines();
 }
 
 TEST(FormatLogRow, NineFieldsWithTheOutputStates) {

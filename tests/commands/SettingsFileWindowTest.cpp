@@ -1,5 +1,6 @@
 // Save and load through the real window and real files in the test's working folder.
 #include "serial/ComPort.h"
+#include "tests/support/DeviceFrame.h"
 #include "tests/support/LineWriter.h"
 #include "tests/support/Pty.h"
 #include "tests/support/window/CommandWindow.h"
@@ -373,11 +374,11 @@ TEST_P(MarkerFile, IsNeverTakenAsAFrameAndTheDevicesNextFrameIsShown) {
     const MarkerFileCase& c = GetParam();
     TForm1& window = *form;
     // Every receive event's bytes, and the last frame after it.
-    long bytesHandled = 0;
+    long handled = 0;
     std::vector<tivrel::Frame> lastFrames;
     QObject probe;
     QObject::connect(window.ComPort, &tivrel::ComPort::rxChar, &probe, [&](int count) {
-        bytesHandled += count;
+        handled += count;
         lastFrames.push_back(window.LastFrame);
     });
     const long takenBefore = window.Reception.framesTaken();
@@ -389,13 +390,11 @@ TEST_P(MarkerFile, IsNeverTakenAsAFrameAndTheDevicesNextFrameIsShown) {
     EXPECT_EQ(desktop.errors, errors);
     EXPECT_EQ(window.Memo.text(), "");
 
-    const std::vector<std::string> frame{"7,22", "6,90", "7,10", "12,5", "8", "20",
-                                         "1",    "0",    "100",  "10",   "*", "*"};
-    const std::string bytes = crLfLines(frame);
+    const std::string bytes = tivrel::test::DeviceFrame{.ph = "7,22"}.wire();
     const Delivery delivery{Delivery::Kind::Random, 1, 16, "random 1-16"};
     LineWriter device(pty.masterFd(), bytes, pieceSizes(bytes, delivery));
-    ASSERT_TRUE(waitFor([&] { return bytesHandled == static_cast<long>(bytes.size()); }, 10'000))
-        << bytesHandled << " of " << bytes.size() << " bytes handled";
+    ASSERT_TRUE(waitFor([&] { return handled == static_cast<long>(bytes.size()); }, 10'000))
+        << handled << " of " << bytes.size() << " bytes handled";
 
     EXPECT_EQ(window.Reception.framesTaken(), takenBefore + 1)
         << "something besides the device's frame was taken";

@@ -1,13 +1,14 @@
 #include "core/link/Frame.h"
 
+#include "tests/support/DeviceFrame.h"
+
 #include <gtest/gtest.h>
 #include <string>
 
 namespace tivrel {
 namespace {
 
-const Frame kValidFrame = {"7,05", "6,90", "7,10", "12,5", "8", "20",
-                           "1",    "0",    "100",  "10",   "*", "*"};
+const Frame kValidFrame = test::DeviceFrame{}.lines();
 
 TEST(FrameValidation, AcceptsAWellFormedFrame) {
     EXPECT_TRUE(frameIsValid(kValidFrame));
