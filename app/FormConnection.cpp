@@ -2,6 +2,7 @@
 // told once, and connected again by itself when it is back at the same path; readings that stop
 // while connected are shown stale until the next valid frame. Nothing here raises a message
 // box: the user hears of both through desktop notifications, which never pile up on the screen.
+#include "app/ControlGroups.h"
 #include "app/Desktop.h"
 #include "app/TivrelMainForm.h"
 #include "core/AppError.h"
@@ -15,15 +16,13 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <array>
 
 namespace {
 
-// The controls that show the device's readings: the figures and the two outputs' pictures.
-// Stale readings show them in the disabled style.
-std::array<QLabel*, 9> readingLabels(const TForm1& form) {
-    return {form.Label7,  form.Label8,  form.Label9, form.Label11, form.Label12,
-            form.Label17, form.Label23, form.Image1, form.Image2};
+// Stale readings show the figures and the outputs' pictures in the disabled style.
+void showReadingsLive(const TForm1& form, bool live) {
+    tivrel::setAllEnabled(form.readingLabels(), live);
+    tivrel::setAllEnabled(form.outputPictures(), live);
 }
 
 } // namespace
@@ -48,7 +47,7 @@ void TForm1::ComPortDeviceLost() {
     setDisconnectedState();
     if (!DeviceLostNoticeGiven) {
         DeviceLostNoticeGiven = true;
-        notify(tivrel::deviceLostNotice(tivrel::portForNotice(Edit1->text(), ConnectedDevice)));
+        notify(tivrel::deviceLostNotice(noticePort()));
     }
     DeviceWatch1->start(ConnectedDevice, ConnectedDeviceIdentity);
 }
@@ -66,12 +65,11 @@ void TForm1::DeviceWatch1Present() {
     }
     DeviceWatch1->stop();
     RxSwitch1->setOn(true);
-    for (int i = 0; i < 30; ++i)
-        desktop_.pause(10);
+    settleAfterOpen();
     setConnectedState();
     if (!DeviceBackNoticeGiven) {
         DeviceBackNoticeGiven = true;
-        notify(tivrel::deviceBackNotice(tivrel::portForNotice(Edit1->text(), ConnectedDevice)));
+        notify(tivrel::deviceBackNotice(noticePort()));
     }
 }
 
@@ -93,8 +91,7 @@ void TForm1::ConnectionEnded() {
     StaleTimer->stop();
     // The readings are hidden now; the next connection's first frame shows them as usual.
     ReadingsStale = false;
-    for (QLabel* label : readingLabels(*this))
-        label->setEnabled(true);
+    showReadingsLive(*this, true);
 }
 
 void TForm1::StaleTimerTimer() {
@@ -104,10 +101,8 @@ void TForm1::StaleTimerTimer() {
     FrameValid = false;
     ReadingsStale = true;
     Image4->hide();
-    for (QLabel* label : readingLabels(*this))
-        label->setEnabled(false);
-    notify(tivrel::readingsStaleNotice(tivrel::portForNotice(Edit1->text(), ConnectedDevice),
-                                       staleAfterMs));
+    showReadingsLive(*this, false);
+    notify(tivrel::readingsStaleNotice(noticePort(), staleAfterMs));
 }
 
 void TForm1::ReadingsLive() {
@@ -118,9 +113,12 @@ void TForm1::ReadingsLive() {
     if (!ReadingsStale)
         return;
     ReadingsStale = false;
-    for (QLabel* label : readingLabels(*this))
-        label->setEnabled(true);
-    notify(tivrel::readingsLiveNotice(tivrel::portForNotice(Edit1->text(), ConnectedDevice)));
+    showReadingsLive(*this, true);
+    notify(tivrel::readingsLiveNotice(noticePort()));
+}
+
+QString TForm1::noticePort() const {
+    return tivrel::portForNotice(Edit1->text(), ConnectedDevice);
 }
 
 void TForm1::notify(const tivrel::Notice& notice) {

@@ -2,9 +2,6 @@
 // the close by still needs to know.
 #include "app/Desktop.h"
 #include "app/TivrelMainForm.h"
-#include "app/WindowState.h"
-
-#include <QLineEdit>
 
 const tivrel::DateTimeFormats& TForm1::desktopFormats() const {
     return desktop_.dateTimeFormats();
@@ -12,8 +9,7 @@ const tivrel::DateTimeFormats& TForm1::desktopFormats() const {
 
 void TForm1::keepExitRecord() {
     // The same lines the close writes, taken whenever the place or the port changes.
-    exitRecord_.setStateLines(tivrel::stateFileLines(Edit1->text().toLatin1().toStdString(), pos(),
-                                                     frameGeometry().size()));
+    exitRecord_.setStateLines(stateLines());
 }
 
 void TForm1::moveEvent(QMoveEvent* event) {

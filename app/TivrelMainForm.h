@@ -10,9 +10,11 @@
 #include "core/settings/SettingsFields.h"
 
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QFrame;
@@ -47,9 +49,9 @@ public:
     // Handlers, named after their control and event.
     void FormCreate();             // TivrelMainForm.cpp
     void FormClose();              // TivrelMainForm.cpp
-    void RxSwitch1Click();         // TivrelMainForm.cpp
-    void SpeedButton17Click();     // TivrelMainForm.cpp
-    void SpeedButton18Click();     // TivrelMainForm.cpp
+    void RxSwitch1Click();         // FormPort.cpp
+    void SpeedButton17Click();     // FormPort.cpp
+    void SpeedButton18Click();     // FormPort.cpp
     void ComPortRxChar(int count); // FormReception.cpp
     void SpeedButton4Click();      // FormReception.cpp: fetch
     void SpeedButton3Click();      // FormCommands.cpp: send settings
@@ -160,6 +162,15 @@ public:
     tivrel::SpinEdit* RxSpinEdit11 = nullptr;
     tivrel::SpinEdit* RxSpinEdit12 = nullptr;
 
+    // Controls that change together, each group named once here (FormControls.cpp).
+    std::array<QWidget*, 3> portControls() const;           // Edit1, SpeedButton17, SpeedButton18
+    std::array<QWidget*, 6> covers() const;                 // SpeedButton10 to 14, then Panel2
+    std::array<tivrel::ClickLabel*, 3> clockLabels() const; // Label3, Label4, Label5
+    // The figures the display writes: Label7, Label8, Label9, Label11, Label12, Label17, Label23.
+    std::array<QLabel*, 7> readingLabels() const;
+    std::array<QLabel*, 2> outputPictures() const;              // Image1 (CO2), Image2 (O2)
+    std::array<tivrel::SpinEdit*, 6> settingsSpinEdits() const; // RxSpinEdit7 to RxSpinEdit12
+
     // State that lives for the whole run.
     tivrel::Reception Reception;                      // the receive steps; it holds the three below
     tivrel::ReceiveBuffer& Memo = Reception.buffer(); // the receive buffer, one empty line at start
@@ -191,6 +202,7 @@ public:
     void ConnectionEnded();       // the disconnected state is set
     void createConnectionWatch(); // the watch, the stale timer and their wiring
     void notify(const tivrel::Notice& notice);
+    QString noticePort() const; // the port as the notices name it
     tivrel::DeviceWatch* DeviceWatch1 = nullptr;
     tivrel::StaleWatch* StaleTimer = nullptr;
     int staleAfterMs = 10000;           // how long without a valid frame makes readings stale
@@ -200,25 +212,34 @@ public:
     bool DeviceLostNoticeGiven = false; // told of the loss; no more until a valid frame or the user
     bool DeviceBackNoticeGiven = false; // told of its return; likewise
 
-    // Sets a label's text; labels that grow with their text are resized to it.
+    // Sets a label's text; labels that grow with their text are resized to it (FormControls.cpp).
     static void setLabelText(QLabel* label, const QString& text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Building the controls (FormControls.cpp).
+    void setUpWindow(); // the window's own caption, icon, look, size and layout position
     void createControls();
     void createWindowControls();
     void createSettingsCommands();
     void createReadingArea();
     void createSettingsPanel();
+
+    // The window's creation and close, and the error box every handler uses (TivrelMainForm.cpp).
+    void connectHandlers();
     void restoreWindowState();
     void writeStateFile();
-    void setConnectedState();
-    void setDisconnectedState();
+    std::vector<std::string> stateLines() const; // the state file's lines for the present window
     void showError(const std::string& message);
     void showError(const tivrel::AppError& error);
-    void connectHandlers();
+
+    // The port's steps and the control states (FormPort.cpp).
+    void settleAfterOpen(); // the pause after the port opens
+    void setConnectedState();
+    void setDisconnectedState();
+    void selectPortFromNumber(); // Edit1 and the serial component take PortNumber's port name
 
     tivrel::Desktop& desktop_;
     const tivrel::DateTimeFormats& desktopFormats() const; // the user's, as the desktop has them
