@@ -8,8 +8,16 @@
 namespace tivrel {
 
 struct Notice {
+    // How much the news weighs, as desktop notifications grade it; a program that writes to a
+    // journal picks each line's priority from it.
+    enum class Urgency {
+        Low,     // all is well again
+        Normal,  // something went wrong that the program works around
+        Critical // a step failed: measurements are not being kept as they should be
+    };
     QString summary;
     QString body;
+    Urgency urgency = Urgency::Normal;
 };
 
 class Notifier {

@@ -4,6 +4,24 @@
 
 namespace tivrel::logger {
 
+Priority priorityOf(tivrel::Notice::Urgency urgency) {
+    switch (urgency) {
+    case tivrel::Notice::Urgency::Low:
+        return Priority::Notice;
+    case tivrel::Notice::Urgency::Normal:
+        return Priority::Warning;
+    case tivrel::Notice::Urgency::Critical:
+        return Priority::Error;
+    }
+    return Priority::Warning;
+}
+
+QString noticeText(const tivrel::Notice& notice) {
+    if (notice.body.isEmpty())
+        return notice.summary;
+    return notice.summary + QStringLiteral(": ") + notice.body;
+}
+
 std::string eventLine(Priority priority, const QString& text, bool journal,
                       const std::string& localTime) {
     QString flat = text;

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/Notifier.h"
+
 #include <QString>
 #include <cstdio>
-#include <functional>
 #include <string>
 
 // The logger's messages: one line per event on standard error, in the journal's style. Under
@@ -13,18 +14,30 @@ namespace tivrel::logger {
 
 enum class Priority { Error = 3, Warning = 4, Notice = 5, Info = 6 };
 
-// Where the events of a run go; tests keep them in a list.
-class EventSink {
-public:
-    virtual ~EventSink() = default;
-    virtual void event(Priority priority, const QString& text) = 0;
-};
+// The priority of a notice the window would show on the desktop: critical news is an error,
+// trouble the program works around a warning, the end of a trouble a notice.
+Priority priorityOf(tivrel::Notice::Urgency urgency);
+
+// A notice as one text: "summary: body", so that a journal search finds it by either part.
+QString noticeText(const tivrel::Notice& notice);
 
 // The line as written: "<N>text" for the journal, "YYYY-MM-DD HH:MM:SS text" elsewhere (the
 // time as `localTime` gives it), always ending in one line feed. Line breaks inside the text
 // become blanks, so that one event stays one line.
 std::string eventLine(Priority priority, const QString& text, bool journal,
                       const std::string& localTime);
+
+// Where the events of a run go. It is the logger's notifier: a notice, which the window would
+// show on the desktop, becomes one line at the priority of its urgency.
+class EventSink : public tivrel::Notifier {
+public:
+    virtual void event(Priority priority, const QString& text) = 0;
+    void tell(const tivrel::Notice& notice) {
+        event(priorityOf(notice.urgency), noticeText(notice));
+    }
+    // The notifier's seam carries no urgency: a notice that comes through it is a warning.
+    void notify(const QString& summary, const QString& body) override { tell({summary, body}); }
+};
 
 // Writes each event as one line to a stream, in one write.
 class StreamEvents : public EventSink {

@@ -1,14 +1,16 @@
 #include "logger/LoggerRun.h"
 
+#include "core/AppError.h"
+#include "core/TextFile.h"
+#include "core/link/ConnectionNotices.h"
+#include "core/link/StaleWatch.h"
 #include "core/log/LogRow.h"
 #include "core/log/StateFolder.h"
 #include "logger/LoggerTexts.h"
-#include "core/AppError.h"
 #include "serial/ComPort.h"
 #include "serial/DeviceWatch.h"
 #include "serial/PortName.h"
 #include "serial/SerialIdentity.h"
-#include "core/TextFile.h"
 
 #include <QFile>
 #include <QTimer>
@@ -66,16 +68,18 @@ private:
 LoggerRun::LoggerRun(const QString& portName, const RunSurroundings& around, QObject* parent)
     : QObject(parent), portName_(portName), around_(around),
       files_(std::make_unique<CountingFiles>(around.files)), port_(new ComPort(this)),
-      watch_(new DeviceWatch(this)), staleTimer_(new QTimer(this)), retryTimer_(new QTimer(this)) {
+      watch_(new DeviceWatch(this)), staleWatch_(new StaleWatch(this)),
+      retryTimer_(new QTimer(this)) {
     port_->setPortName(portName_);
-    staleTimer_->setSingleShot(true);
-    staleTimer_->setTimerType(Qt::PreciseTimer);
+    staleWatch_->setStaleAfter(kStaleAfterMs);
     retryTimer_->setSingleShot(true);
     connect(port_, &ComPort::rxChar, this, &LoggerRun::onRxChar);
     // Queued, as in the window: the port is released first, then the run changes.
     connect(port_, &ComPort::deviceLost, this, &LoggerRun::onDeviceLost, Qt::QueuedConnection);
     connect(watch_, &DeviceWatch::present, this, &LoggerRun::onDevicePresent);
-    connect(staleTimer_, &QTimer::timeout, this, &LoggerRun::onStale);
+    connect(staleWatch_, &StaleWatch::becameStale, this, &LoggerRun::onStale);
+    connect(staleWatch_, &StaleWatch::becameLive, this,
+            [this] { tell(readingsLiveNotice(portText())); });
     connect(retryTimer_, &QTimer::timeout, this, &LoggerRun::onRetry);
     reception_.setValidFrameSteps([this](Frame& frame) { handleValidFrame(frame); });
 }
@@ -83,7 +87,7 @@ LoggerRun::LoggerRun(const QString& portName, const RunSurroundings& around, QOb
 LoggerRun::~LoggerRun() = default;
 
 void LoggerRun::setStaleAfterMs(int ms) {
-    staleAfterMs_ = ms;
+    staleWatch_->setStaleAfter(ms);
 }
 
 long LoggerRun::rowsWritten() const {
@@ -98,10 +102,12 @@ void LoggerRun::tell(Priority priority, const QString& message) {
     around_.events.event(priority, message);
 }
 
+void LoggerRun::tell(const Notice& notice) {
+    around_.events.tell(notice);
+}
+
 QString LoggerRun::portText() const {
-    if (device_.isEmpty() || device_ == portName_)
-        return portName_;
-    return portName_ + QStringLiteral(" (") + device_ + u')';
+    return portForNotice(portName_, device_);
 }
 
 std::string LoggerRun::statusText() const {
@@ -109,9 +115,9 @@ std::string LoggerRun::statusText() const {
     if (stopped_)
         status = QStringLiteral("Zakończono");
     else if (port_->isOpen())
-        status =
-            (staleTold_ ? QStringLiteral("Brak odczytów z ") : QStringLiteral("Połączono z ")) +
-            portText();
+        status = (staleWatch_->stale() ? QStringLiteral("Brak odczytów z ")
+                                       : QStringLiteral("Połączono z ")) +
+                 portText();
     else
         status = QStringLiteral("Czekam na urządzenie ") + portText();
     status += QStringLiteral("; wierszy zapisanych: %1").arg(rowsWritten());
@@ -157,13 +163,13 @@ bool LoggerRun::tryOpen(QString* error) {
 
 void LoggerRun::connectionMade() {
     watch_->stop();
-    staleTimer_->start(staleAfterMs_);
+    staleWatch_->start();
     if (!everConnected_) {
         everConnected_ = true;
         tell(Priority::Notice, text(texts::kConnected).arg(portText()));
     } else if (lostTold_ && !backTold_) {
         backTold_ = true;
-        tell(Priority::Notice, text(texts::kBack).arg(portText()));
+        tell(deviceBackNotice(portText()));
     }
     emit statusChanged();
 }
@@ -176,11 +182,10 @@ void LoggerRun::onDeviceLost() {
     if (port_->isOpen() || stopped_)
         return;
     reception_.frameValid() = false;
-    staleTimer_->stop();
-    staleTold_ = false; // a silence ends with the connection; a later one is told anew
+    staleWatch_->stop(); // a silence ends with the connection; a later one is told anew
     if (!lostTold_) {
         lostTold_ = true;
-        tell(Priority::Warning, text(texts::kLost).arg(portText()));
+        tell(deviceLostNotice(portText()));
     }
     watch_->start(device_, identity_);
     emit statusChanged();
@@ -197,12 +202,10 @@ void LoggerRun::onDevicePresent() {
 }
 
 void LoggerRun::onStale() {
-    if (!port_->isOpen() || staleTold_)
+    if (!port_->isOpen())
         return;
     reception_.frameValid() = false;
-    staleTold_ = true;
-    tell(Priority::Warning,
-         text(texts::kStale).arg(portText(), QString::number((staleAfterMs_ + 999) / 1000)));
+    tell(readingsStaleNotice(portText(), staleWatch_->staleAfter()));
     emit statusChanged();
 }
 
@@ -210,12 +213,7 @@ void LoggerRun::handleValidFrame(Frame& frame) {
     // The device speaks: a later loss or silence is a new one, told anew.
     lostTold_ = false;
     backTold_ = false;
-    if (port_->isOpen())
-        staleTimer_->start(staleAfterMs_);
-    if (staleTold_) {
-        staleTold_ = false;
-        tell(Priority::Notice, text(texts::kLive).arg(portText()));
-    }
+    staleWatch_->frameHandled();
     // The clock minute is the minute of the moment the frame is handled.
     clockMinute_ = timeText("nn", around_.now(), "");
     runLogStep([this, &frame] {
@@ -243,37 +241,27 @@ QString LoggerRun::logPlace() const {
     }
 }
 
-void LoggerRun::runLogStep(const std::function<void()>& step) {
-    std::string failure;
+std::string LoggerRun::tryLogStep(const std::function<void()>& step) {
     try {
         step();
     } catch (const AppError& error) {
-        failure = error.what();
+        return error.what();
     }
-    if (backlog_.remade) {
-        backlog_.remade = false;
-        tell(Priority::Warning, text(texts::kLogRemade).arg(logPlace()));
-    }
-    if (!failure.empty()) {
-        if (!logFailing_) {
-            logFailing_ = true;
-            tell(Priority::Error,
-                 text(texts::kLogFailing).arg(logPlace(), QString::fromLatin1(failure)));
-        }
-        if (backlog_.rows.dropped() > 0 && !toldDropping_) {
-            toldDropping_ = true;
-            tell(Priority::Warning,
-                 text(texts::kLogDropping).arg(logPlace()).arg(backlog_.rows.size()));
-        }
-        dropped_ = std::max(dropped_, backlog_.rows.dropped());
-    } else if (logFailing_) {
-        tell(Priority::Notice, dropped_ > 0
-                                   ? text(texts::kLogWrittenDropped).arg(logPlace()).arg(dropped_)
-                                   : text(texts::kLogWritten).arg(logPlace()));
-        logFailing_ = false;
-        toldDropping_ = false;
-        dropped_ = 0;
-    }
+    return {};
+}
+
+void LoggerRun::tellLogCondition(const std::string& failure, bool ended) {
+    const LogCondition condition{
+        failure, logPlace(), backlog_.rows.size(), backlog_.rows.dropped(), ended, backlog_.remade};
+    backlog_.remade = false;
+    for (const Notice& notice : logNotices_.after(condition))
+        tell(notice);
+}
+
+void LoggerRun::runLogStep(const std::function<void()>& step) {
+    const std::string failure = tryLogStep(step);
+    // Nothing of the log is left to write once it is closed and no row waits.
+    tellLogCondition(failure, logClosed_ && backlog_.rows.empty());
     if (logClosed_ || backlog_.rows.empty())
         retryTimer_->stop();
     else if (!retryTimer_->isActive())
@@ -291,7 +279,7 @@ void LoggerRun::stop(const QString& why) {
     stopped_ = true;
     tell(Priority::Info, text(texts::kStopping).arg(why));
     watch_->stop();
-    staleTimer_->stop();
+    staleWatch_->stop();
     retryTimer_->stop();
     // Bytes already received are taken first: a frame that came whole is logged.
     if (port_->isOpen()) {
@@ -299,19 +287,14 @@ void LoggerRun::stop(const QString& why) {
         port_->close();
     }
     if (!logClosed_) {
-        std::string failure;
-        try {
-            finishLog(logState(), logSurroundings());
-        } catch (const AppError& error) {
-            failure = error.what();
-        }
-        if (failure.empty()) {
+        const std::string failure =
+            tryLogStep([this] { finishLog(logState(), logSurroundings()); });
+        // The stop ends the log either way: what still cannot be written is set aside below.
+        tellLogCondition(failure, true);
+        if (failure.empty())
             tell(Priority::Notice, text(texts::kLogFinished).arg(fileText(logFileName_)));
-        } else {
-            tell(Priority::Error,
-                 text(texts::kLogNotFinished).arg(logPlace(), QString::fromLatin1(failure)));
+        else
             setRowsAside(failure);
-        }
     }
     tell(Priority::Info, text(texts::kSummary)
                              .arg(reception_.framesTaken())
@@ -339,14 +322,7 @@ void LoggerRun::setRowsAside(const std::string& failure) {
         } catch (const AppError&) {
         }
     }
-    const QString where = logPlace();
-    if (aside.empty())
-        tell(Priority::Error,
-             text(texts::kRowsLost).arg(count).arg(where, QString::fromLatin1(failure)));
-    else
-        tell(Priority::Warning, text(texts::kRowsAside)
-                                    .arg(count)
-                                    .arg(where, QString::fromLatin1(failure), fileText(aside)));
+    tell(rowsSetAsideNotice(count, logPlace(), failure, fileText(aside)));
     backlog_.rows.clear();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/link/Reception.h"
 #include "core/log/CsvLog.h"
+#include "core/log/LogNotices.h"
 #include "logger/EventLines.h"
 
 #include <QObject>
@@ -17,6 +18,7 @@ class QTimer;
 namespace tivrel {
 class ComPort;
 class DeviceWatch;
+class StaleWatch;
 } // namespace tivrel
 
 // One run of the logger: the port, the frames it brings, and the CSV log they go to, as the
@@ -70,6 +72,7 @@ signals:
 
 private:
     void tell(Priority priority, const QString& text);
+    void tell(const Notice& notice);
     QString portText() const;
     bool tryOpen(QString* error);
     void connectionMade();
@@ -80,6 +83,8 @@ private:
     void onRetry();
     void handleValidFrame(Frame& frame);
     void runLogStep(const std::function<void()>& step);
+    std::string tryLogStep(const std::function<void()>& step);
+    void tellLogCondition(const std::string& failure, bool ended);
     LogState logState();
     LogSurroundings logSurroundings();
     QString logPlace() const;
@@ -91,10 +96,9 @@ private:
     std::unique_ptr<CountingFiles> files_;
     ComPort* port_;
     DeviceWatch* watch_;
-    QTimer* staleTimer_;
+    StaleWatch* staleWatch_;
     QTimer* retryTimer_;
     int retryMs_ = kLogRetryMs;
-    int staleAfterMs_ = kStaleAfterMs;
     Reception reception_;
 
     QString device_;   // the device path the port name leads to
@@ -103,7 +107,6 @@ private:
     bool openFailureTold_ = false;
     bool lostTold_ = false;
     bool backTold_ = false;
-    bool staleTold_ = false;
     bool stopped_ = false;
 
     std::string clockMinute_;
@@ -112,9 +115,7 @@ private:
     bool logClosed_ = true;
     std::int32_t logRowCount_ = 1;
     LogBacklog backlog_;
-    bool logFailing_ = false;
-    bool toldDropping_ = false;
-    std::size_t dropped_ = 0;
+    LogNotices logNotices_;
 };
 
 } // namespace tivrel::logger

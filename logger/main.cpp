@@ -1,4 +1,6 @@
 // tivrel7-logger: the window's CSV log without a window, for a computer without a screen.
+#include "core/DateText.h"
+#include "core/LocaleFormats.h"
 #include "core/log/LogFiles.h"
 #include "logger/EventLines.h"
 #include "logger/JournalStream.h"
@@ -6,8 +8,6 @@
 #include "logger/LoggerRun.h"
 #include "logger/ServiceManager.h"
 #include "logger/StopSignals.h"
-#include "core/DateText.h"
-#include "core/LocaleFormats.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

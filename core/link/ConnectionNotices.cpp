@@ -11,7 +11,7 @@ constexpr const char* kBackSummary = "Ponownie połączono z Tivrel-7";
 constexpr const char* kBackBody = "Urządzenie na porcie %1 wróciło; połączenie jest przywrócone.";
 constexpr const char* kStaleSummary = "Brak odczytów z Tivrel-7";
 constexpr const char* kStaleBody = "Od %2 s nie nadszedł żaden poprawny odczyt z portu %1. "
-                                   "Wyświetlane wartości są nieaktualne.";
+                                   "Ostatnie odczyty nie są już aktualne.";
 constexpr const char* kLiveSummary = "Odczyty z Tivrel-7 wróciły";
 constexpr const char* kLiveBody = "Z portu %1 znów napływają poprawne odczyty.";
 
@@ -22,7 +22,8 @@ Notice deviceLostNotice(const QString& port) {
 }
 
 Notice deviceBackNotice(const QString& port) {
-    return {QString::fromUtf8(kBackSummary), QString::fromUtf8(kBackBody).arg(port)};
+    return {QString::fromUtf8(kBackSummary), QString::fromUtf8(kBackBody).arg(port),
+            Notice::Urgency::Low};
 }
 
 Notice readingsStaleNotice(const QString& port, int staleAfterMs) {
@@ -32,7 +33,8 @@ Notice readingsStaleNotice(const QString& port, int staleAfterMs) {
 }
 
 Notice readingsLiveNotice(const QString& port) {
-    return {QString::fromUtf8(kLiveSummary), QString::fromUtf8(kLiveBody).arg(port)};
+    return {QString::fromUtf8(kLiveSummary), QString::fromUtf8(kLiveBody).arg(port),
+            Notice::Urgency::Low};
 }
 
 QString portForNotice(const QString& portName, const QString& device) {

@@ -31,7 +31,8 @@ std::vector<Notice> LogNotices::after(const LogCondition& condition) {
                 {text("Dziennik CSV nie jest zapisywany"),
                  text("Nie można zapisać pliku %1 (%2). Pomiary czekają w pamięci programu i "
                       "trafią do pliku, gdy tylko zapis znów będzie możliwy.")
-                     .arg(condition.where, reason(condition.failure))});
+                     .arg(condition.where, reason(condition.failure)),
+                 Notice::Urgency::Critical});
         if (condition.dropped > 0 && !toldDropping_) {
             notices.push_back(
                 {text("Dziennik CSV traci najstarsze pomiary"),
@@ -48,12 +49,13 @@ std::vector<Notice> LogNotices::after(const LogCondition& condition) {
     if (condition.ended && !condition.failure.empty())
         notices.push_back({text("Dziennik CSV zakończony z błędem"),
                            text("Nie można zakończyć pliku %1 (%2).")
-                               .arg(condition.where, reason(condition.failure))});
+                               .arg(condition.where, reason(condition.failure)),
+                           Notice::Urgency::Critical});
     else if (failing_) {
         QString body = text("Zaległe pomiary zapisano w pliku %1.").arg(condition.where);
         if (dropped_ > 0)
             body += text(" Pominięto %1 najstarszych wierszy.").arg(dropped_);
-        notices.push_back({text("Dziennik CSV znów jest zapisywany"), body});
+        notices.push_back({text("Dziennik CSV znów jest zapisywany"), body, Notice::Urgency::Low});
     }
     failing_ = false;
     toldDropping_ = false;
@@ -68,7 +70,8 @@ Notice rowsSetAsideNotice(std::size_t rows, const QString& logFile, const std::s
                 text("Przy zamykaniu nie można było zapisać %1 wierszy w pliku %2 (%3) ani w "
                      "folderze stanu programu.")
                     .arg(rows)
-                    .arg(logFile, reason(failure))};
+                    .arg(logFile, reason(failure)),
+                Notice::Urgency::Critical};
     return {text("Pomiary z dziennika CSV zapisano gdzie indziej"),
             text("Przy zamykaniu nie można było zapisać %1 wierszy w pliku %2 (%3); zapisano je "
                  "w pliku %4.")

@@ -40,10 +40,10 @@ constexpr auto kWait = 20s;
 
 const std::string kOpenFailed = "Nie można otworzyć portu";
 const std::string kConnected = "Połączono z Tivrel-7";
-const std::string kLost = "zniknęło; port zwolniono";
-const std::string kBack = "wróciło; połączenie przywrócone";
+const std::string kLost = "zniknęło. Program połączy się z nim ponownie";
+const std::string kBack = "wróciło; połączenie jest przywrócone";
 const std::string kLogFailing = "Nie można zapisać pliku";
-const std::string kLogWritten = "Zaległe wiersze zapisano";
+const std::string kLogWritten = "Zaległe pomiary zapisano";
 const std::string kLogRemade = "zniknął z dysku";
 const std::string kStale = "nie nadszedł żaden poprawny odczyt";
 const std::string kLive = "znów napływają poprawne odczyty";
