@@ -62,8 +62,18 @@ begin_run() {
 end_run() {
     local pid
     for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # A program told to end writes its files on the way out (the window its state file and the
+    # log's end name), and needs its X server meanwhile: the folder goes once they have ended.
+    for pid in "${PIDS[@]}"; do
+        for _ in $(seq 1 100); do still_running "$pid" || break; sleep 0.1; done
+    done
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
     rm -rf "$WORK"
+}
+
+# True while the process runs; an ended child nobody has waited for yet counts as ended.
+still_running() {
+    [ -e "/proc/$1/stat" ] && ! sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | grep -q '^Z'
 }
 
 # Starts the simulated device with its link at $2 (further arguments go to it) and waits for
