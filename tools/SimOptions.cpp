@@ -2,6 +2,7 @@
 
 #include "tools/WholeNumber.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace tivrel::sim {
@@ -80,6 +81,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!fault)
                 return bad();
             o.faults.push_back(*fault);
+        } else if (name == "--drop-commit") {
+            const auto send = wholeNumber<long>(value, 1, std::numeric_limits<long>::max());
+            if (!send)
+                return bad();
+            o.droppedCommits.push_back(*send);
         } else if (name == "--control") {
             if (value.empty())
                 return bad();
@@ -126,6 +132,10 @@ Stands in for a Tivrel-7 pH controller on a pseudo-terminal, reachable at PATH.
   --frames N             exit after N frames, once their bytes have had 0.2 s to be read
   --fault N:KIND         at frame N (counting from 1) perform KIND instead of a plain frame;
                          may be given many times
+  --drop-commit N        the commit of the N-th settings send (counting from 1; only sends
+                         whose two copies agree count) is lost: the device keeps the
+                         settings it had and prints "commit lost <fields 1 to 8>" instead of
+                         "applied". May be given many times
   --control PATH         FIFO (made if missing); each line written to it is a KIND to
                          perform at once, "frame" to send a frame now, or "quit"
   --reopen-ms MS         after a hangup, make a new pseudo-terminal after MS and re-point the
@@ -169,6 +179,11 @@ from the seed.
 On start it prints "tivrel7-sim: <device> linked at <PATH>"; for every settings send it takes
 it prints "applied <fields 1 to 8>", and for a factory reset "factory reset".
 )";
+}
+
+bool commitDropped(const SimOptions& options, long send) {
+    return std::find(options.droppedCommits.begin(), options.droppedCommits.end(), send) !=
+           options.droppedCommits.end();
 }
 
 } // namespace tivrel::sim

@@ -24,6 +24,9 @@ struct SimOptions {
     std::optional<std::uint32_t> seed;
     std::optional<long> frameLimit;
     std::vector<ScheduledFault> faults;
+    // The settings sends (counting from 1) whose commit the device loses: it keeps the settings
+    // it had, as a device busy at that moment or a commit cut by noise would.
+    std::vector<long> droppedCommits;
     std::string controlPath;
     std::optional<int> reopenMs;
     std::string echoPath;
@@ -45,5 +48,8 @@ struct ParsedOptions {
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 
 std::string usageText();
+
+// Whether the commit of settings send `send` (counting from 1) is to be lost.
+bool commitDropped(const SimOptions& options, long send);
 
 } // namespace tivrel::sim

@@ -305,6 +305,11 @@ void Simulator::readCommands(Clock::time_point now) {
         if (echoFd_ >= 0)
             writeAll(echoFd_, bytes);
         for (const CommandEvent& event : decoder_.feed(bytes, stamp)) {
+            if (event.kind == CommandEvent::Kind::ApplySettings &&
+                commitDropped(options_, ++settingsSends_)) {
+                say("commit lost " + fieldsText(event.settings));
+                continue;
+            }
             settings_ = event.settings;
             say(event.kind == CommandEvent::Kind::FactoryReset
                     ? std::string("factory reset")

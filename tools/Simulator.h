@@ -66,6 +66,7 @@ private:
     std::deque<long> blockFrames_;
 
     long framesSent_ = 0;
+    long settingsSends_ = 0; // settings sends whose copies agreed, taken or not
     bool stop_ = false;
     int exitCode_ = 0;
     std::string linkedTarget_; // where the link was last pointed

@@ -125,6 +125,33 @@ TEST_F(SimEndToEnd, TakesASettingsSendAndAFactoryReset) {
     EXPECT_EQ(received, fields + fields + repeated("111", 10) + repeated("222", 10));
 }
 
+TEST_F(SimEndToEnd, ADroppedCommitLeavesTheSettingsAsTheyWere) {
+    auto sim = start({"--interval-ms", "100", "--seed", "7", "--drop-commit", "1"});
+    SerialEnd serial(link);
+    ASSERT_TRUE(serial.isOpen());
+    ASSERT_TRUE(frameWithSettings(serial, kFactoryLines));
+
+    const std::string fields = "080015007050006025111008000000";
+    const auto sendSettings = [&] {
+        writeElements(serial, fields + fields);
+        std::this_thread::sleep_for(500ms);
+        writeElements(serial, repeated("111", 10));
+    };
+    sendSettings();
+    EXPECT_EQ(sim->nextLine(kWait), "commit lost 80 15 7 50 6 25 111 8");
+    // Frames made after the lost commit still report the factory settings (at 100 ms a frame,
+    // the last of these four was made well after it).
+    for (int i = 0; i < 4; ++i) {
+        const auto after = serial.nextFrame(kWait);
+        ASSERT_TRUE(after && after->size() == 12);
+        EXPECT_EQ(settingsOf(*after), kFactoryLines);
+    }
+
+    sendSettings();
+    EXPECT_EQ(sim->nextLine(kWait), "applied 80 15 7 50 6 25 111 8");
+    EXPECT_TRUE(frameWithSettings(serial, {"6,25", "7,50", "8", "111", "80", "15"}));
+}
+
 TEST_F(SimEndToEnd, ScheduledFaultsAppearInTheStream) {
     auto sim = start({"--interval-ms", "150", "--frames", "6", "--fault", "2:broken", "--fault",
                       "3:nul", "--fault", "4:noeol", "--fault", "5:burst"});

@@ -71,6 +71,15 @@ TEST(SimOptions, DefaultsWithOnlyALink) {
     EXPECT_FALSE(p.options.numbered);
 }
 
+TEST(SimOptions, OnlyTheNamedSendsLoseTheirCommit) {
+    const ParsedOptions p = parse({"--link", "d", "--drop-commit", "2", "--drop-commit", "4"});
+    ASSERT_EQ(p.error, "");
+    std::string lost;
+    for (long send = 1; send <= 5; ++send)
+        lost += commitDropped(p.options, send) ? 'L' : '.';
+    EXPECT_EQ(lost, ".L.L.");
+}
+
 TEST(SimOptions, HelpNeedsNoLink) {
     const ParsedOptions p = parse({"--help"});
     EXPECT_EQ(p.error, "");
@@ -112,6 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                 o.faults = {{2, FaultKind::LostCr}, {3, FaultKind::LostLf}, {4, FaultKind::Flip}};
             }},
         AcceptedCase{{"--frame-times=/tmp/t"}, [](SimOptions& o) { o.frameTimesPath = "/tmp/t"; }},
+        AcceptedCase{{"--drop-commit", "2", "--drop-commit=1"},
+                     [](SimOptions& o) {
+                         o.droppedCommits = {2, 1};
+                     }},
         AcceptedCase{{"--numbered"}, [](SimOptions& o) { o.numbered = true; }},
         AcceptedCase{{"--delivery", "byte"},
                      [](SimOptions& o) {
@@ -180,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                       withLink({"--fault", "3:LostCR"}), withLink({"--reopen-ms", "-5"}),
                       withLink({"--colour", "red"}), withLink({"--frame-times", ""}),
                       withLink({"--frame-times"}), withLink({"--numbered=yes"}),
-                      withLink({"--delivery"})));
+                      withLink({"--delivery"}), withLink({"--drop-commit", "0"}),
+                      withLink({"--drop-commit", "first"}), withLink({"--drop-commit"})));
 
 // What --delivery makes of a text; nothing for a text it refuses.
 struct DeliveryCase {
