@@ -44,6 +44,7 @@ void TForm1::SpeedButton3Click() {
         commitCoverShown = true;
         desktop_.pause(500);
         writeRepeated(*ComPort, tivrel::kCommitElement);
+        ExpectSettings(tivrel::SettingsCommand::Send);
         SpeedButton14->hide();
         SpeedButton3->show();
         RefreshLastFrame();
@@ -54,6 +55,7 @@ void TForm1::SpeedButton3Click() {
             SpeedButton14->hide();
             SpeedButton3->show();
         }
+        ForgetSettingsCommand();
         showError(error.what());
     }
 }
@@ -64,8 +66,10 @@ void TForm1::SpeedButton6Click() {
     try {
         setLabelText(RxLabel1, QStringLiteral("*.*"));
         writeRepeated(*ComPort, tivrel::kFactoryResetElement);
+        ExpectSettings(tivrel::SettingsCommand::FactoryReset);
         SetFactorySpinEdits();
     } catch (const tivrel::AppError& error) {
+        ForgetSettingsCommand();
         showError(error.what());
     }
 }

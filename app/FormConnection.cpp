@@ -85,10 +85,12 @@ void TForm1::ConnectionStarted() {
     ConnectedDeviceIdentity = tivrel::serialIdentity(ConnectedDevice);
     StaleTimer->setStaleAfter(staleAfterMs);
     StaleTimer->start();
+    SettingsConnectionStarted();
 }
 
 void TForm1::ConnectionEnded() {
     StaleTimer->stop();
+    SettingsConnectionEnded();
     // The readings are hidden now; the next connection's first frame shows them as usual.
     ReadingsStale = false;
     showReadingsLive(*this, true);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -91,11 +92,24 @@ tivrel::SpinEditSettings spinEditsOf(TForm1& form) {
 } // namespace
 
 void TForm1::ComPortRxChar(int count) {
-    Reception.receive(ComPort->read(count));
+    const std::string bytes = ComPort->read(count);
+    std::string_view rest = bytes;
+    // Bytes that had arrived by the end of a settings command's last write: the frames they
+    // complete were made before the device could take the command, and do not judge it.
+    if (BytesBeforeCommandEnd > 0) {
+        const std::string_view before = rest.substr(0, BytesBeforeCommandEnd);
+        rest.remove_prefix(before.size());
+        BytesBeforeCommandEnd -= before.size();
+        ReceivingBeforeCommandEnd = true;
+        Reception.receive(before);
+        ReceivingBeforeCommandEnd = false;
+    }
+    Reception.receive(rest);
 }
 
 void TForm1::HandleValidFrame() {
     WatchAlarm();
+    CheckSettingsReported();
     ShowFrame();
     ReadingsLive();
     FieldsFromFrame();

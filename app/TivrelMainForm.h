@@ -5,12 +5,14 @@
 #include "core/link/Frame.h"
 #include "core/link/ReceiveBuffer.h"
 #include "core/link/Reception.h"
+#include "core/link/SettingsConfirmation.h"
 #include "core/log/CsvLog.h"
 #include "core/log/LogNotices.h"
 #include "core/settings/SettingsFields.h"
 
 #include <QWidget>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -211,6 +213,22 @@ public:
     QString ConnectedDeviceIdentity;    // identity (empty when it has none)
     bool DeviceLostNoticeGiven = false; // told of the loss; no more until a valid frame or the user
     bool DeviceBackNoticeGiven = false; // told of its return; likewise
+
+    // Whether the device took the last settings send or factory reset (FormConfirmation.cpp):
+    // judged by the valid frames taken after the command's last write; one not taken is told
+    // once and marked by a red edge around SpeedButton3 until a later command is confirmed.
+    void ExpectSettings(tivrel::SettingsCommand command); // the command's last write has ended
+    void ForgetSettingsCommand();                         // the command failed at a write
+    void CheckSettingsReported();                         // a valid frame (HandleValidFrame)
+    void SettingsConnectionStarted();                     // ConnectionStarted
+    void SettingsConnectionEnded();                       // ConnectionEnded
+    void ShowSettingsMark(bool marked);
+    tivrel::SettingsConfirmation SettingsConfirmation1;
+    QString SettingsCommandDevice; // the device the command went to
+    // Received bytes that had arrived by the end of the command's last write and have not been
+    // received yet: the frames they complete were made before the device could take it.
+    std::size_t BytesBeforeCommandEnd = 0;
+    bool ReceivingBeforeCommandEnd = false;
 
     // Sets a label's text; labels that grow with their text are resized to it (FormControls.cpp).
     static void setLabelText(QLabel* label, const QString& text);

@@ -98,6 +98,19 @@ std::string ComPort::read(int count) {
     return out;
 }
 
+int ComPort::arrivedCount() {
+    if (!port_.isOpen())
+        return 0;
+    writing_ = true;
+    // Reads what the system holds for the port into QSerialPort's buffer, and so into ours.
+    if (!port_.waitForReadyRead(0) && port_.error() == QSerialPort::TimeoutError)
+        port_.clearError();
+    writing_ = false;
+    if (!waiting_.isEmpty())
+        announceWaiting();
+    return static_cast<int>(waiting_.size());
+}
+
 void ComPort::write(std::string_view text) {
     if (!port_.isOpen())
         throw ComPortError("Port not open");

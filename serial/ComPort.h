@@ -47,6 +47,10 @@ public:
 
     // Up to `count` of the bytes waiting, without waiting for more.
     std::string read(int count);
+    // Takes in whatever the device has sent by now, without waiting for more, and returns how
+    // many received bytes wait for the rxChar handler; they are announced after the caller
+    // returns, never inside it. 0 on a closed port.
+    int arrivedCount();
     // Writes every byte, or throws ComPortError: on a closed port, on a write error, and when
     // the bytes are not out after 100 ms a byte plus 1000 ms. An empty text writes nothing.
     void write(std::string_view text);
