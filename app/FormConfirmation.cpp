@@ -53,5 +53,5 @@ void TForm1::SettingsConnectionEnded() {
 void TForm1::ShowSettingsMark(bool marked) {
     if (marked == (SpeedButton3->graphicsEffect() != nullptr))
         return;
-    SpeedButton3->setGraphicsEffect(marked ? new tivrel::RedEdge(SpeedButton3) : nullptr);
+    SpeedButton3->setGraphicsEffect(marked ? new tivrel::RedEdge : nullptr);
 }
