@@ -4,6 +4,7 @@
 // box: the user hears of both through desktop notifications, which never pile up on the screen.
 #include "app/ControlGroups.h"
 #include "app/Desktop.h"
+#include "app/MqttLink.h"
 #include "app/TivrelMainForm.h"
 #include "core/AppError.h"
 #include "core/link/ConnectionNotices.h"
@@ -86,11 +87,13 @@ void TForm1::ConnectionStarted() {
     StaleTimer->setStaleAfter(staleAfterMs);
     StaleTimer->start();
     SettingsConnectionStarted();
+    Mqtt->deviceConnected(Edit1->text(), ConnectedDeviceIdentity);
 }
 
 void TForm1::ConnectionEnded() {
     StaleTimer->stop();
     SettingsConnectionEnded();
+    Mqtt->deviceOffline();
     // The readings are hidden now; the next connection's first frame shows them as usual.
     ReadingsStale = false;
     showReadingsLive(*this, true);
@@ -104,6 +107,7 @@ void TForm1::StaleTimerTimer() {
     ReadingsStale = true;
     Image4->hide();
     showReadingsLive(*this, false);
+    Mqtt->deviceOffline();
     notify(tivrel::readingsStaleNotice(noticePort(), staleAfterMs));
 }
 

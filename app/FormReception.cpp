@@ -1,6 +1,7 @@
 // The receive event and the settings steps of the main window: frames from the device to the
 // readings and the settings fields, and the settings between spin edits, fields and frame.
 #include "app/Desktop.h"
+#include "app/MqttLink.h"
 #include "app/TivrelMainForm.h"
 #include "core/AppError.h"
 #include "core/link/ShowFrame.h"
@@ -116,6 +117,7 @@ void TForm1::HandleValidFrame() {
     // A log that cannot be written is told and its rows wait; the frame stays valid.
     RunLogStep([this] { LogFrame(); });
     LastFrameMinute = ClockMinute;
+    Mqtt->frameHandled(LastFrame);
 }
 
 void TForm1::SpeedButton4Click() {

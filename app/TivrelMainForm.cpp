@@ -4,6 +4,7 @@
 
 #include "app/AppTexts.h"
 #include "app/Desktop.h"
+#include "app/MqttLink.h"
 #include "app/Text8.h"
 #include "app/WindowState.h"
 #include "core/AppError.h"
@@ -38,6 +39,7 @@ TForm1::TForm1(tivrel::Desktop& desktop, QWidget* parent) : QWidget(parent), des
     createControls();
     connectHandlers();
     createConnectionWatch();
+    Mqtt = std::make_unique<tivrel::MqttLink>(desktop_);
     // The clock runs from the window's creation: its first tick comes with the first event
     // handled, inside the screen-size warning too. Each tick re-arms it for the next second.
     Timer1->setTimerType(Qt::PreciseTimer);
@@ -158,6 +160,7 @@ void TForm1::FormClose() {
             showError(error.what());
         }
     }
+    Mqtt->stop();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ class ClickLabel;
 class ComPort;
 class Desktop;
 class DeviceWatch;
+class MqttLink;
 enum class SettingsDestination;
 struct Notice;
 class SpinEdit;
@@ -229,6 +231,10 @@ public:
     // received yet: the frames they complete were made before the device could take it.
     std::size_t BytesBeforeCommandEnd = 0;
     bool ReceivingBeforeCommandEnd = false;
+
+    // The readings published over MQTT, when tivrel7-mqtt.conf in the working folder asks for
+    // it: told of each connection, valid frame, loss, silence and the close.
+    std::unique_ptr<tivrel::MqttLink> Mqtt;
 
     // Sets a label's text; labels that grow with their text are resized to it (FormControls.cpp).
     static void setLabelText(QLabel* label, const QString& text);

@@ -24,7 +24,12 @@ class Notifier {
 public:
     virtual ~Notifier() = default;
     virtual void notify(const QString& summary, const QString& body) = 0;
-    void notify(const Notice& notice) { notify(notice.summary, notice.body); }
+    void notify(const Notice& notice) { notifyWithUrgency(notice); }
+
+protected:
+    // A notifier that grades its news by urgency overrides this; by default the urgency is
+    // left out.
+    virtual void notifyWithUrgency(const Notice& notice) { notify(notice.summary, notice.body); }
 };
 
 } // namespace tivrel

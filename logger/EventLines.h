@@ -35,8 +35,11 @@ public:
     void tell(const tivrel::Notice& notice) {
         event(priorityOf(notice.urgency), noticeText(notice));
     }
-    // The notifier's seam carries no urgency: a notice that comes through it is a warning.
+    // A notice that comes without its urgency is a warning.
     void notify(const QString& summary, const QString& body) override { tell({summary, body}); }
+
+protected:
+    void notifyWithUrgency(const tivrel::Notice& notice) override { tell(notice); }
 };
 
 // Writes each event as one line to a stream, in one write.

@@ -18,6 +18,13 @@ bool isComName(const std::string& name) {
     return error == std::errc() && end == last && number >= 1 && number <= 255;
 }
 
+bool isMqttOption(const std::string& name) {
+    for (const char* key : kMqttKeys)
+        if (name == std::string("--") + key)
+            return true;
+    return false;
+}
+
 } // namespace
 
 ParsedLoggerOptions parseLoggerOptions(const std::vector<std::string>& args) {
@@ -40,7 +47,8 @@ ParsedLoggerOptions parseLoggerOptions(const std::vector<std::string>& args) {
             o.showVersion = true;
             continue;
         }
-        if (name != "--port" && name != "--folder") {
+        const bool mqttOption = isMqttOption(name);
+        if (name != "--port" && name != "--folder" && !mqttOption) {
             parsed.error = (name.starts_with("-") ? "nieznana opcja " : "nieznany argument ") +
                            ("„" + args[i] + "”");
             return parsed;
@@ -54,7 +62,9 @@ ParsedLoggerOptions parseLoggerOptions(const std::vector<std::string>& args) {
             parsed.error = "opcja " + name + " wymaga wartości";
             return parsed;
         }
-        if (name == "--port") {
+        if (mqttOption) {
+            o.mqtt.emplace_back(name.substr(2), value);
+        } else if (name == "--port") {
             if (portGiven) {
                 parsed.error = "opcję --port podano więcej niż raz";
                 return parsed;
@@ -86,18 +96,30 @@ ParsedLoggerOptions parseLoggerOptions(const std::vector<std::string>& args) {
 
 std::string loggerUsageText() {
     return R"(Użycie: tivrel7-logger --port ŚCIEŻKA|COMn [--folder FOLDER]
+         [--mqtt-host HOST [--mqtt-port N] [--mqtt-user U --mqtt-password-file PLIK]
+          [--mqtt-tls-ca PLIK] [--mqtt-topic PRZEDROSTEK]]
 Zapisuje odczyty sterownika pH Tivrel-7 do dziennika CSV, tak jak okno programu tivrel7
-z zaznaczonym polem zapisu, bez ekranu (na przykład jako usługa systemd).
+z zaznaczonym polem zapisu, bez ekranu (na przykład jako usługa systemd). Z opcją
+--mqtt-host publikuje też odczyty w brokerze MQTT, gdzie Home Assistant sam je znajduje.
 
   --port ŚCIEŻKA|COMn  port urządzenia: ścieżka (/dev/ttyUSB0, /dev/serial/by-id/...)
                        albo COM1 do COM255 (/dev/COMn, jeśli istnieje, inaczej /dev/ttyS<n-1>)
   --folder FOLDER      folder dzienników CSV (domyślnie bieżący)
+  --mqtt-host HOST     broker MQTT, któremu program przekazuje odczyty
+  --mqtt-port N        port brokera (domyślnie 1883, z --mqtt-tls-ca 8883)
+  --mqtt-user U        użytkownik w brokerze
+  --mqtt-password-file PLIK
+                       plik z hasłem użytkownika (pierwszy wiersz)
+  --mqtt-tls-ca PLIK   połączenie szyfrowane TLS; PLIK to certyfikat urzędu certyfikacji
+  --mqtt-topic PRZEDROSTEK
+                       przedrostek tematów (domyślnie tivrel7/<urządzenie>)
   --help               pokaż ten tekst
   --version            pokaż wersję
 
 Komunikaty trafiają na standardowe wyjście błędów, po jednym wierszu na zdarzenie.
-SIGTERM, SIGINT i SIGHUP zapisują czekające wiersze, nadają dziennikowi nazwę końcową
-i kończą program ze stanem 0. Zły argument kończy go ze stanem 2.
+SIGTERM, SIGINT i SIGHUP zapisują czekające wiersze, nadają dziennikowi nazwę końcową,
+publikują „offline” i kończą program ze stanem 0. Zły argument kończy go ze stanem 2;
+złe ustawienie MQTT wyłącza tylko publikowanie (komunikat wskazuje opcję).
 )";
 }
 

@@ -7,11 +7,13 @@
 #include "core/log/LogRow.h"
 #include "core/log/StateFolder.h"
 #include "logger/LoggerTexts.h"
+#include "mqtt/ReadingsPublisher.h"
 #include "serial/ComPort.h"
 #include "serial/DeviceWatch.h"
 #include "serial/PortName.h"
 #include "serial/SerialIdentity.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTimer>
 #include <cstdlib>
@@ -164,6 +166,8 @@ bool LoggerRun::tryOpen(QString* error) {
 void LoggerRun::connectionMade() {
     watch_->stop();
     staleWatch_->start();
+    if (publisher_)
+        publisher_->deviceConnected(portName_, identity_);
     if (!everConnected_) {
         everConnected_ = true;
         tell(Priority::Notice, text(texts::kConnected).arg(portText()));
@@ -183,6 +187,8 @@ void LoggerRun::onDeviceLost() {
         return;
     reception_.frameValid() = false;
     staleWatch_->stop(); // a silence ends with the connection; a later one is told anew
+    if (publisher_)
+        publisher_->deviceOffline();
     if (!lostTold_) {
         lostTold_ = true;
         tell(deviceLostNotice(portText()));
@@ -205,6 +211,8 @@ void LoggerRun::onStale() {
     if (!port_->isOpen())
         return;
     reception_.frameValid() = false;
+    if (publisher_)
+        publisher_->deviceOffline();
     tell(readingsStaleNotice(portText(), staleWatch_->staleAfter()));
     emit statusChanged();
 }
@@ -220,6 +228,8 @@ void LoggerRun::handleValidFrame(Frame& frame) {
         logFrame(logState(), {true, clockMinute_, lastFrameMinute_, frame}, logSurroundings());
     });
     lastFrameMinute_ = clockMinute_;
+    if (publisher_)
+        publisher_->frameHandled(frame, QDateTime::currentDateTime());
     emit statusChanged();
 }
 
@@ -296,6 +306,8 @@ void LoggerRun::stop(const QString& why) {
         else
             setRowsAside(failure);
     }
+    if (publisher_)
+        publisher_->stop(kPublisherGoodbyeMs);
     tell(Priority::Info, text(texts::kSummary)
                              .arg(reception_.framesTaken())
                              .arg(reception_.validFramesHandled())

@@ -17,6 +17,7 @@ class QTimer;
 
 namespace tivrel {
 class ComPort;
+class ReadingsPublisher;
 class DeviceWatch;
 class StaleWatch;
 } // namespace tivrel
@@ -42,6 +43,8 @@ class LoggerRun : public QObject {
 public:
     static constexpr int kStaleAfterMs = 10000;
     static constexpr int kLogRetryMs = 5000;
+    // How long the end waits at most for the broker to take the last messages.
+    static constexpr int kPublisherGoodbyeMs = 2000;
 
     LoggerRun(const QString& portName, const RunSurroundings& around, QObject* parent = nullptr);
     ~LoggerRun() override;
@@ -62,6 +65,10 @@ public:
     std::size_t rowsWaiting() const { return backlog_.rows.size(); }
     const std::string& logFileName() const { return logFileName_; }
     bool logClosed() const { return logClosed_; }
+
+    // Where the readings are published besides the log (nothing by default): told of each
+    // connection, each valid frame, and a device gone or silent; stopped at the end.
+    void setPublisher(ReadingsPublisher* publisher) { publisher_ = publisher; }
 
     // For tests.
     void setStaleAfterMs(int ms);
@@ -100,6 +107,7 @@ private:
     QTimer* retryTimer_;
     int retryMs_ = kLogRetryMs;
     Reception reception_;
+    ReadingsPublisher* publisher_ = nullptr;
 
     QString device_;   // the device path the port name leads to
     QString identity_; // its serial identity when it was last connected

@@ -8,6 +8,9 @@
 #include "logger/LoggerRun.h"
 #include "logger/ServiceManager.h"
 #include "logger/StopSignals.h"
+#include "mqtt/MqttNotices.h"
+#include "mqtt/MqttPublisher.h"
+#include "mqtt/MqttSettings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -15,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -48,6 +52,9 @@ int main(int argc, char* argv[]) {
         std::printf("tivrel7-logger %s\n", TIVREL_VERSION);
         return 0;
     }
+    // Files the MQTT options name are read before the working folder changes, so that a
+    // relative path means what it meant where the program was started.
+    const tivrel::MqttSettingsResult mqtt = tivrel::readMqttSettings(parsed.options.mqtt, "--");
     // The log's folder is the working folder, as for the window.
     if (!parsed.options.folder.empty() && ::chdir(parsed.options.folder.c_str()) != 0)
         return refuse("nie można wejść do folderu „" + parsed.options.folder +
@@ -64,6 +71,15 @@ int main(int argc, char* argv[]) {
     const RunSurroundings around{[] { return tivrel::localTm(QDateTime::currentDateTime()); },
                                  formats, files, events};
     LoggerRun run(QString::fromLocal8Bit(parsed.options.port.c_str()), around);
+    // A setting that cannot be used turns publishing off, never the log.
+    if (!mqtt.error.empty())
+        events.tell(tivrel::mqttConfigNotice(QStringLiteral("Wiersz poleceń"),
+                                             QString::fromStdString(mqtt.error)));
+    std::unique_ptr<tivrel::MqttPublisher> publisher;
+    if (mqtt.settings) {
+        publisher = std::make_unique<tivrel::MqttPublisher>(*mqtt.settings, events, TIVREL_VERSION);
+        run.setPublisher(publisher.get());
+    }
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &app, [&](const QString& name) {
         serviceStopping();

@@ -9,6 +9,9 @@
 #   latency from a frame's last byte to its handling, CPU beside a bare Qt serial reader;
 #   goal at the full line rate a byte at a time: no frame lost, latency median < 1 ms and
 #   99th percentile < 5 ms, CPU < 2 % of one core
+#   the logger's frames and log rows while its MQTT broker runs, is stopped and comes back
+#   (tivrel7-bench-mqtt-broker-down): goal no frame handled or row written more than 50 ms after
+#   the frame's last byte
 # Usage: scripts/benchmarks.sh [--quick]   (--quick: shorter runs, for a smoke test)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -61,6 +64,9 @@ logger_peak=$(awk '/^logger_peak_rss_kb:/ {printf "%.1f", $2 / 1024}' "$work/log
 bench_options=()
 [ "$quick" = "--quick" ] && bench_options=(--seconds 2 --slow-seconds 3 --repeats 1)
 "$build/bench/tivrel7-bench-reception" "${bench_options[@]}" >"$work/bench.txt" 2>/dev/null
+mqtt_seconds=15
+[ "$quick" = "--quick" ] && mqtt_seconds=5
+"$build/bench/tivrel7-bench-mqtt-broker-down" --seconds "$mqtt_seconds" >"$work/mqtt.txt" 2>/dev/null
 
 echo
 echo "| figure | measured | goal |"
@@ -76,6 +82,12 @@ field() { echo "$byte_row" | awk -F'|' -v n="$1" '{gsub(/^ +| +$/, "", $n); prin
 echo "| frames lost at the full rate, a byte at a time | $(field 6) of $(field 4) | none |"
 echo "| frame latency there, median / 99th percentile | $(field 8) / $(field 9) ms | < 1 / < 5 ms |"
 echo "| CPU there (a bare Qt serial reader: $(field 11)) | $(field 10) | < 2 % |"
+mqtt_max=$(awk '/^broker stopped/ {for (i = 1; i <= NF; ++i) if ($i == "max") print $(i + 1)}' \
+           "$work/mqtt.txt" | sort -n | tail -n 1)
+echo "| slowest frame handling or log row while the MQTT broker is stopped | ${mqtt_max} ms | < 50 ms |"
 echo
 echo "Reception benchmark in full:"
 cat "$work/bench.txt"
+echo
+echo "MQTT broker away, in full:"
+cat "$work/mqtt.txt"

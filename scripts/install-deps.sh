@@ -9,14 +9,14 @@ profile="${1:-test}"
 
 run_packages=(
     build-essential cmake pkg-config
-    qt6-base-dev qt6-serialport-dev libqt6serialport6 libjpeg-dev libsystemd-dev
+    qt6-base-dev qt6-serialport-dev libqt6serialport6 libjpeg-dev libsystemd-dev libmosquitto-dev
     fonts-liberation fonts-dejavu-core
     xvfb xauth xdotool imagemagick x11-utils
 )
 test_packages=(
     libgtest-dev libx11-dev clang-format openbox
     dpkg-dev desktop-file-utils file lintian appstream libglib2.0-bin man-db
-    dbus-daemon dbus-bin python3-dbusmock systemd faketime
+    dbus-daemon dbus-bin python3-dbusmock systemd faketime mosquitto mosquitto-clients
 )
 ci_packages=(clang libclang-rt-14-dev)
 
