@@ -57,6 +57,18 @@ TEST(LoggerNotices, TheConnectionsEventsAreWarningsAndTheirEndsNotices) {
     EXPECT_TRUE(startsWith(lines[3], "<5>Odczyty z Tivrel-7 wróciły: ")) << lines[3];
 }
 
+// The publisher tells of its broker through the notifier seam: the urgency comes through it.
+TEST(LoggerNotices, ThroughTheNotifierSeamEachKeepsItsPriority) {
+    const auto lines = journalLines([](tivrel::Notifier& notifier) {
+        notifier.notify(Notice{QStringLiteral("a"), QStringLiteral("b"), Notice::Urgency::Low});
+        notifier.notify(
+            Notice{QStringLiteral("c"), QStringLiteral("d"), Notice::Urgency::Critical});
+        notifier.notify(QStringLiteral("e"), QStringLiteral("f"));
+    });
+    const std::vector<std::string> expected{"<5>a: b", "<3>c: d", "<4>e: f"};
+    EXPECT_EQ(lines, expected);
+}
+
 TEST(LoggerNotices, ALogThatFailsIsAnErrorAndItsRecoveryANotice) {
     const QString where = QStringLiteral("/t/2009-03-14 {081502}.csv");
     const auto lines = journalLines([&](tivrel::logger::EventSink& events) {

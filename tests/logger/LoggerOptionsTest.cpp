@@ -55,6 +55,20 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--port", "COM1", "extra"}, "nieznany argument „extra”"},
         Refused{{"--help=yes"}, "nieznana opcja „--help=yes”"}));
 
+TEST(LoggerOptions, CollectsTheMqttOptionsInOrderForTheirCheck) {
+    const auto parsed = parseLoggerOptions({"--mqtt-host", "broker.lan", "--port", "COM1",
+                                            "--mqtt-port=1884", "--mqtt-topic", "tanks/reef"});
+    EXPECT_EQ(parsed.error, "");
+    const tivrel::MqttEntries expected{
+        {"mqtt-host", "broker.lan"}, {"mqtt-port", "1884"}, {"mqtt-topic", "tanks/reef"}};
+    EXPECT_EQ(parsed.options.mqtt, expected);
+    EXPECT_TRUE(parseLoggerOptions({"--port", "COM1"}).options.mqtt.empty());
+    EXPECT_EQ(parseLoggerOptions({"--port", "COM1", "--mqtt-user"}).error,
+              "opcja --mqtt-user wymaga wartości");
+    EXPECT_EQ(parseLoggerOptions({"--port", "COM1", "--mqtt-hots", "h"}).error,
+              "nieznana opcja „--mqtt-hots”");
+}
+
 TEST(LoggerOptions, HelpAndVersionNeedNoPort) {
     EXPECT_TRUE(parseLoggerOptions({"--help"}).options.showHelp);
     EXPECT_EQ(parseLoggerOptions({"--help"}).error, "");

@@ -168,6 +168,20 @@ TEST_F(LoggerMqtt, PublishesConfigsOnlineAndOneStatePerFrameThenOfflineWhenTheDe
     EXPECT_EQ(configsIn(later.messages(), true), 11u);
 }
 
+TEST_F(LoggerMqtt, ASilentDeviceGoesOfflineAndOnlineAgainWithItsNextFrame) {
+    auto sim = startSim({"--seed", "6", "--interval-ms", "1000"});
+    auto logger = startLogger();
+    ASSERT_TRUE(subscriber->waitForLatest(kAvailability, "online", kWait)) << logger->errorText();
+    // Stopped, the simulator keeps its pseudo-terminal open and sends nothing: a silent device.
+    sim->signal(SIGSTOP);
+    ASSERT_TRUE(subscriber->waitForLatest(kAvailability, "offline", kWait)) << logger->errorText();
+    EXPECT_NE(logger->errorText().find("nie nadszedł żaden poprawny odczyt"), std::string::npos);
+    const std::size_t states = subscriber->messagesOn(kState).size();
+    sim->signal(SIGCONT);
+    ASSERT_TRUE(subscriber->waitForLatest(kAvailability, "online", kWait)) << logger->errorText();
+    EXPECT_TRUE(subscriber->waitFor(kState, states + 1, kWait));
+}
+
 TEST_F(LoggerMqtt, ACleanStopSaysOfflineItselfAndAKilledLoggerThroughTheLastWill) {
     auto sim = startSim({"--seed", "3", "--interval-ms", "1000"});
     for (const int signalNumber : {SIGTERM, SIGKILL}) {
