@@ -160,6 +160,10 @@ void Desktop::notify(const QString& summary, const QString& body) {
     QDBusConnection::sessionBus().call(call, QDBus::NoBlock);
 }
 
+std::vector<SerialPortEntry> Desktop::serialPorts() const {
+    return listSerialPorts();
+}
+
 void Desktop::pause(int milliseconds) {
     if (milliseconds > 0)
         QThread::msleep(static_cast<unsigned long>(milliseconds));

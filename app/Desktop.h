@@ -3,6 +3,7 @@
 #include "core/DateText.h"
 #include "core/Notifier.h"
 #include "core/log/LogFiles.h"
+#include "serial/PortList.h"
 
 #include <QDateTime>
 #include <QList>
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 class QMessageBox;
 class QWidget;
@@ -28,8 +30,9 @@ struct FileDialogRequest {
 
 // Everything the window asks of the desktop around it: the screen, the clock and the user's
 // date and time formats, the file system the log writes to, message windows, file dialogs, other
-// programs, blocking pauses and notifications. Tests replace it to set the screen, the time and
-// the formats, to make the log's files fail and to answer the dialogs.
+// programs, blocking pauses, notifications and the serial ports present. Tests replace it to set
+// the screen, the time and the formats, to make the log's files fail, to answer the dialogs and
+// to name the ports.
 class Desktop : public Notifier {
 public:
     // The formats the window writes dates and times in: the user's, read once at start.
@@ -64,6 +67,8 @@ public:
     // Starts a program with an argument list (never through a shell), detached. False when it
     // cannot be started.
     virtual bool startProgram(const QString& program, const QStringList& arguments);
+    // The serial ports present now, found without opening any.
+    virtual std::vector<SerialPortEntry> serialPorts() const;
     // Blocks the GUI thread: no event is handled meanwhile, so received bytes wait in the port.
     virtual void pause(int milliseconds);
     // A desktop notification (a lost device, silent readings, a failing log, the pH alarm): it

@@ -84,6 +84,7 @@ void TForm1::StopDeviceWatch() {
 void TForm1::ConnectionStarted() {
     ConnectedDevice = ComPort->devicePath();
     ConnectedDeviceIdentity = tivrel::serialIdentity(ConnectedDevice);
+    FrameSinceConnection = false;
     StaleTimer->setStaleAfter(staleAfterMs);
     StaleTimer->start();
     SettingsConnectionStarted();
@@ -108,13 +109,17 @@ void TForm1::StaleTimerTimer() {
     Image4->hide();
     showReadingsLive(*this, false);
     Mqtt->deviceOffline();
-    notify(tivrel::readingsStaleNotice(noticePort(), staleAfterMs));
+    // A port that never spoke is most likely not the device's: the notice says which device
+    // was opened and where another port is chosen.
+    notify(FrameSinceConnection ? tivrel::readingsStaleNotice(noticePort(), staleAfterMs)
+                                : tivrel::silentPortNotice(noticePort(), staleAfterMs));
 }
 
 void TForm1::ReadingsLive() {
     // The device speaks again: a later loss or silence is a new one, told anew.
     DeviceLostNoticeGiven = false;
     DeviceBackNoticeGiven = false;
+    FrameSinceConnection = true;
     StaleTimer->frameHandled();
     if (!ReadingsStale)
         return;

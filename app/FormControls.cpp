@@ -2,6 +2,7 @@
 // the layout starting in the disconnected state, and the groups of controls that change together.
 #include "app/AppTexts.h"
 #include "app/ControlGroups.h"
+#include "app/PortField.h"
 #include "app/TivrelMainForm.h"
 #include "resources/Pictures.h"
 #include "widgets/ClickLabel.h"
@@ -221,7 +222,7 @@ void TForm1::createWindowControls() {
     CheckBox1->setCursor(Qt::PointingHandCursor);
     CheckBox1->setToolTip(QString::fromUtf8("Zapisz do pliku Excela w formacie CSV"));
 
-    Edit1 = new QLineEdit(QStringLiteral("COM1"), this);
+    Edit1 = new tivrel::PortField(QStringLiteral("COM1"), this);
     Edit1->setGeometry(24, 23, 49, 21);
     Edit1->setReadOnly(true);
     Edit1->setFont(boldSmall);

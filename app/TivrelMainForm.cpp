@@ -37,6 +37,7 @@ TForm1::TForm1(tivrel::Desktop& desktop, QWidget* parent) : QWidget(parent), des
     ComPort = new tivrel::ComPort(this);
     Timer1 = new QTimer(this);
     createControls();
+    createPortList();
     connectHandlers();
     createConnectionWatch();
     Mqtt = std::make_unique<tivrel::MqttLink>(desktop_);
@@ -126,6 +127,7 @@ void TForm1::restoreWindowState() {
                              QString::fromUtf8(tivrel::kSmallScreenWarning), this);
     move(tivrel::centredWindowPosition(screen));
     selectPortFromNumber();
+    selectAdapterAtFirstStart();
     // Its outer size is known only once the window stands on the screen with its frame.
     stateFileDueWhenShown_ = true;
 }

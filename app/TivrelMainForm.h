@@ -23,6 +23,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QTimer;
 class QToolButton;
 
@@ -236,6 +237,13 @@ public:
     // it: told of each connection, valid frame, loss, silence and the close.
     std::unique_ptr<tivrel::MqttLink> Mqtt;
 
+    // The list of the serial ports present, opened from Edit1 (FormPortList.cpp).
+    void Edit1ListRequested();                     // a click, Enter, the menu key, the right button
+    void PortList1Choose(const QString& portName); // Edit1 and the serial component take it
+    void selectAdapterAtFirstStart();              // the one adapter present, when there is one
+    QMenu* PortList1 = nullptr;
+    bool FrameSinceConnection = false; // a valid frame has come since the port was opened
+
     // Sets a label's text; labels that grow with their text are resized to it (FormControls.cpp).
     static void setLabelText(QLabel* label, const QString& text);
 
@@ -250,6 +258,7 @@ private:
     void createSettingsCommands();
     void createReadingArea();
     void createSettingsPanel();
+    void createPortList(); // FormPortList.cpp
 
     // The window's creation and close, and the error box every handler uses (TivrelMainForm.cpp).
     void connectHandlers();

@@ -12,6 +12,10 @@ constexpr const char* kBackBody = "Urządzenie na porcie %1 wróciło; połącze
 constexpr const char* kStaleSummary = "Brak odczytów z Tivrel-7";
 constexpr const char* kStaleBody = "Od %2 s nie nadszedł żaden poprawny odczyt z portu %1. "
                                    "Ostatnie odczyty nie są już aktualne.";
+constexpr const char* kSilentBody =
+    "Port %1 jest otwarty, ale od połączenia (%2 s) nie nadszedł z niego żaden poprawny odczyt. "
+    "Być może Tivrel-7 jest podłączony do innego portu: rozłącz, kliknij pole portu i wybierz "
+    "port z listy.";
 constexpr const char* kLiveSummary = "Odczyty z Tivrel-7 wróciły";
 constexpr const char* kLiveBody = "Z portu %1 znów napływają poprawne odczyty.";
 
@@ -30,6 +34,11 @@ Notice readingsStaleNotice(const QString& port, int staleAfterMs) {
     // Both at once, so that a "%2" in the port's name stays as it is.
     const QString seconds = QString::number((staleAfterMs + 999) / 1000);
     return {QString::fromUtf8(kStaleSummary), QString::fromUtf8(kStaleBody).arg(port, seconds)};
+}
+
+Notice silentPortNotice(const QString& port, int staleAfterMs) {
+    const QString seconds = QString::number((staleAfterMs + 999) / 1000);
+    return {QString::fromUtf8(kStaleSummary), QString::fromUtf8(kSilentBody).arg(port, seconds)};
 }
 
 Notice readingsLiveNotice(const QString& port) {

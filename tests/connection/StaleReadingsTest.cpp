@@ -108,6 +108,36 @@ TEST_F(StaleReadings, AConnectionThatNeverSpeaksTurnsStaleToo) {
     expectStaleLook(false);
 }
 
+TEST_F(StaleReadings, APortSilentSinceTheConnectionIsNamedWithThePortList) {
+    TForm1& window = *form;
+    ASSERT_NO_FATAL_FAILURE(connectByClick());
+    ASSERT_TRUE(waitFor([&] { return window.ReadingsStale; }, 5000));
+    const QString path = QString::fromStdString(link->path());
+    EXPECT_EQ(desktop.notifications,
+              QStringList{QString::fromUtf8("Brak odczytów z Tivrel-7|Port ") + path +
+                          QString::fromUtf8(" jest otwarty, ale od połączenia (1 s) nie nadszedł "
+                                            "z niego żaden poprawny odczyt. Być może Tivrel-7 "
+                                            "jest podłączony do innego portu: rozłącz, kliknij "
+                                            "pole portu i wybierz port z listy.")});
+
+    // A device that has spoken and then goes quiet is the right one: the usual notice.
+    ASSERT_NO_FATAL_FAILURE(expectFrameShown("7,01"));
+    desktop.notifications.clear();
+    ASSERT_TRUE(waitFor([&] { return window.ReadingsStale; }, 5000));
+    ASSERT_EQ(desktop.notifications.size(), 1);
+    EXPECT_FALSE(desktop.notifications[0].contains(QString::fromUtf8("z listy")))
+        << notices().toStdString();
+
+    // A new connection starts silent again.
+    clickSwitch();
+    desktop.notifications.clear();
+    ASSERT_NO_FATAL_FAILURE(connectByClick());
+    ASSERT_TRUE(waitFor([&] { return window.ReadingsStale; }, 5000));
+    ASSERT_EQ(desktop.notifications.size(), 1);
+    EXPECT_TRUE(desktop.notifications[0].contains(QString::fromUtf8("z listy")))
+        << notices().toStdString();
+}
+
 TEST_F(StaleReadings, TheTimerDoesNotRunWhileDisconnected) {
     TForm1& window = *form;
     ASSERT_NO_FATAL_FAILURE(connectByClick());

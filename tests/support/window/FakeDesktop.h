@@ -48,6 +48,10 @@ public:
     QList<QStringList> startedPrograms;
     bool canStart = true;
 
+    // The serial ports present: none unless the test names some, whatever the machine has.
+    std::vector<SerialPortEntry> ports;
+    mutable int portListings = 0; // how often the window asked for them
+
     QSize screenSize() const override { return screen; }
     QList<QRect> screenAreas() const override {
         return screenAreaList.isEmpty() ? QList<QRect>{QRect(QPoint(0, 0), screen)}
@@ -77,6 +81,10 @@ public:
     bool startProgram(const QString& program, const QStringList& arguments) override {
         startedPrograms << (QStringList{program} + arguments);
         return canStart;
+    }
+    std::vector<SerialPortEntry> serialPorts() const override {
+        ++portListings;
+        return ports;
     }
     void pause(int milliseconds) override {
         pausedMilliseconds += milliseconds;
