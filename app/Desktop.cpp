@@ -161,7 +161,9 @@ void Desktop::notify(const QString& summary, const QString& body) {
 }
 
 std::vector<SerialPortEntry> Desktop::serialPorts() const {
-    return listSerialPorts();
+    // TIVREL7_PORTS_ROOT names a tree laid out as the system's, read instead of it: the way a
+    // run of the real program is shown a port no system list has.
+    return listSerialPorts(PortListFolders::under(qEnvironmentVariable("TIVREL7_PORTS_ROOT")));
 }
 
 void Desktop::pause(int milliseconds) {

@@ -41,18 +41,19 @@ void TForm1::Edit1ListRequested() {
         QAction* none = PortList1->addAction(QString::fromUtf8(kNoPortFound));
         none->setEnabled(false);
     }
+    QAction* current = nullptr; // the port named now, else the first line
     for (const tivrel::SerialPortEntry& entry : ports) {
         const QString portName = tivrel::pathToName(entry);
         QAction* action = PortList1->addAction(menuText(tivrel::portListLine(entry)));
         action->setCheckable(true);
         action->setChecked(portName == Edit1->text() || entry.devicePath == Edit1->text());
         connect(action, &QAction::triggered, this, [this, portName] { PortList1Choose(portName); });
-        if (action->isChecked())
-            PortList1->setActiveAction(action);
+        if (action->isChecked() && !current)
+            current = action;
     }
     PortList1->popup(Edit1->mapToGlobal(QPoint(0, Edit1->height())));
-    if (!PortList1->activeAction() && !PortList1->actions().isEmpty())
-        PortList1->setActiveAction(PortList1->actions().constFirst());
+    // The keyboard starts on a line (a screen reader reads it out): Enter takes it at once.
+    PortList1->setActiveAction(current ? current : PortList1->actions().constFirst());
 }
 
 void TForm1::PortList1Choose(const QString& portName) {

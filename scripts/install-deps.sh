@@ -17,6 +17,7 @@ test_packages=(
     libgtest-dev libx11-dev clang-format openbox
     dpkg-dev desktop-file-utils file lintian appstream libglib2.0-bin man-db
     dbus-daemon dbus-bin python3-dbusmock systemd faketime mosquitto mosquitto-clients
+    at-spi2-core
 )
 ci_packages=(clang libclang-rt-14-dev)
 

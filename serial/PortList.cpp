@@ -19,6 +19,16 @@ bool isByIdPath(const QString& portName) {
 
 } // namespace
 
+PortListFolders PortListFolders::under(const QString& root) {
+    PortListFolders folders;
+    if (root.isEmpty())
+        return folders;
+    folders.ttyClass.prepend(root);
+    folders.devices.prepend(root);
+    folders.byId.prepend(root);
+    return folders;
+}
+
 ByIdParts partsOfByIdName(const QString& name) {
     QString identity = name;
     identity.remove(interfaceSuffix());

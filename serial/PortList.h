@@ -22,6 +22,10 @@ struct PortListFolders {
     QString ttyClass = QStringLiteral("/sys/class/tty");
     QString devices = QStringLiteral("/dev");
     QString byId = QStringLiteral("/dev/serial/by-id");
+
+    // The same folders inside another root ("" for the system's own): a tree laid out as the
+    // system's, with pseudo-terminals, which no system list shows, standing in for adapters.
+    static PortListFolders under(const QString& root);
 };
 
 // The serial ports present, ordered by device path with numbers in numeric order (ttyS2 before

@@ -46,8 +46,8 @@ QString usbDeviceFolder(const QString& ttyFolder, const QString& sysRoot) {
     return {};
 }
 
-// The tty names the by-id links lead to, each with its link (the first by name when a device
-// has several). Links that lead nowhere belong to a device that has gone.
+// The devices the by-id links lead to, by their resolved path, each with its link (the first by
+// name when a device has several). Links that lead nowhere belong to a device that has gone.
 std::map<QString, QString> byIdLinks(const QString& byIdFolder) {
     std::map<QString, QString> links;
     const QFileInfoList entries =
@@ -56,7 +56,7 @@ std::map<QString, QString> byIdLinks(const QString& byIdFolder) {
     for (const QFileInfo& link : entries) {
         const QString target = link.canonicalFilePath();
         if (link.isSymLink() && !target.isEmpty())
-            links.emplace(QFileInfo(target).fileName(), link.absoluteFilePath());
+            links.emplace(target, link.absoluteFilePath());
     }
     return links;
 }
@@ -93,7 +93,8 @@ std::vector<SerialPortEntry> listSerialPorts(const PortListFolders& folders) {
             continue;
         SerialPortEntry entry;
         entry.devicePath = folders.devices + u'/' + name;
-        if (const auto link = links.find(name); link != links.end()) {
+        const QString device = QFileInfo(entry.devicePath).canonicalFilePath();
+        if (const auto link = links.find(device); !device.isEmpty() && link != links.end()) {
             entry.stablePath = link->second;
             const ByIdParts parts = partsOfByIdName(QFileInfo(link->second).fileName());
             entry.maker = parts.maker;

@@ -32,9 +32,7 @@ public:
         EXPECT_TRUE(QDir(root.path()).mkpath(QStringLiteral("dev/serial/by-id")));
     }
 
-    tivrel::PortListFolders folders() const {
-        return {path("sys/class/tty"), path("dev"), path("dev/serial/by-id")};
-    }
+    tivrel::PortListFolders folders() const { return tivrel::PortListFolders::under(root.path()); }
     QString path(const QString& relative) const { return root.filePath(relative); }
     QString dev(const QString& name) const { return path(QStringLiteral("dev/")) + name; }
     QString byId(const QString& name) const {
@@ -70,6 +68,13 @@ public:
         link(QStringLiteral("../../") + deviceName, byId(name));
     }
     void removeDeviceNode(const QString& name) { EXPECT_TRUE(QFile::remove(dev(name))); }
+    // The device node becomes a link to a node elsewhere, as a pseudo-terminal behind a link is.
+    void putDeviceNodeBehindLink(const QString& name) {
+        EXPECT_TRUE(QDir().mkpath(path(QStringLiteral("dev/pts"))));
+        write(path(QStringLiteral("dev/pts/5")), QString());
+        removeDeviceNode(name);
+        link(QStringLiteral("pts/5"), dev(name));
+    }
 
     QTemporaryDir root;
 
@@ -180,6 +185,17 @@ const std::vector<ListingCase>& listingCases() {
                   QStringLiteral("Silicon Labs"),
                   QStringLiteral("CP2102 USB to UART Bridge Controller"), QStringLiteral("0001")}};
          }},
+        {"a device node behind a link keeps its by-id link",
+         [](FakeSystem& s) {
+             s.usbAdapter(QStringLiteral("ttyUSB0"), QStringLiteral("1-2"));
+             s.byIdLink(kFtdi, QStringLiteral("ttyUSB0"));
+             s.putDeviceNodeBehindLink(QStringLiteral("ttyUSB0"));
+         },
+         [](const FakeSystem& s) {
+             return std::vector<SerialPortEntry>{
+                 {s.dev(QStringLiteral("ttyUSB0")), s.byId(kFtdi), QStringLiteral("FTDI"),
+                  QStringLiteral("FT232R USB UART"), QStringLiteral("A601ABCD")}};
+         }},
         {"links that lead nowhere belong to no port, and take no port's name",
          [](FakeSystem& s) {
              s.usbAdapter(QStringLiteral("ttyUSB0"), QStringLiteral("1-2"));
@@ -199,6 +215,17 @@ TEST(PortList, FindsTheSerialPortsOfATreeAsTheSystemLaysItOut) {
         c.build(system);
         EXPECT_EQ(listSerialPorts(system.folders()), c.expected(system));
     }
+}
+
+TEST(PortList, FoldersUnderARootAreTheSystemsInsideIt) {
+    const tivrel::PortListFolders system = tivrel::PortListFolders::under(QString());
+    EXPECT_EQ(system.ttyClass, QStringLiteral("/sys/class/tty"));
+    EXPECT_EQ(system.devices, QStringLiteral("/dev"));
+    EXPECT_EQ(system.byId, QStringLiteral("/dev/serial/by-id"));
+    const tivrel::PortListFolders tree = tivrel::PortListFolders::under(QStringLiteral("/t"));
+    EXPECT_EQ(tree.ttyClass, QStringLiteral("/t/sys/class/tty"));
+    EXPECT_EQ(tree.devices, QStringLiteral("/t/dev"));
+    EXPECT_EQ(tree.byId, QStringLiteral("/t/dev/serial/by-id"));
 }
 
 TEST(PortList, MissingFoldersGiveWhatTheOthersHold) {
