@@ -108,7 +108,8 @@ TEST(FaultBytes, FlippedByteChangesOneByteAndNoLineEnd) {
     // Line ends and NULs excluded, anything else can happen, bytes above 127 too.
     EXPECT_GT(positions.size(), 20u);
     EXPECT_GT(values.size(), 100u);
-    EXPECT_TRUE(std::any_of(values.begin(), values.end(), [](char c) { return c < 0; }));
+    EXPECT_TRUE(std::any_of(values.begin(), values.end(),
+                            [](char c) { return static_cast<unsigned char>(c) > 127; }));
 }
 
 } // namespace
