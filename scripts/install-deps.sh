@@ -4,6 +4,9 @@
 #                         server for a machine without a display)
 #   install-deps.sh test  that, and what the tests use (the default)
 #   install-deps.sh ci    that, and clang for the fuzzers
+#   install-deps.sh i386  the test profile, and the 32-bit x86 compiler and libraries the
+#                         unsigned-char 32-bit build of the programs and unit tests needs
+#                         (adds the i386 architecture to dpkg)
 set -euo pipefail
 profile="${1:-test}"
 
@@ -20,12 +23,20 @@ test_packages=(
     at-spi2-core
 )
 ci_packages=(clang libclang-rt-14-dev)
+# The i386 libraries are Multi-Arch: same: they install beside the machine's own, at the same
+# version; moc and rcc stay the machine's own.
+i386_packages=(
+    g++-i686-linux-gnu
+    qt6-base-dev:i386 qt6-serialport-dev:i386 libjpeg-dev:i386 libsystemd-dev:i386
+    libmosquitto-dev:i386 libgtest-dev:i386 libx11-dev:i386
+)
 
 case "$profile" in
 run) packages=("${run_packages[@]}") ;;
 test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
 ci) packages=("${run_packages[@]}" "${test_packages[@]}" "${ci_packages[@]}") ;;
-*) echo "usage: install-deps.sh [run|test|ci]" >&2; exit 2 ;;
+i386) packages=("${run_packages[@]}" "${test_packages[@]}" "${i386_packages[@]}") ;;
+*) echo "usage: install-deps.sh [run|test|ci|i386]" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -39,6 +50,9 @@ done
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 echo "Installing: ${missing[*]}"
+if [ "$profile" = i386 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo[@]}" dpkg --add-architecture i386
+fi
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
     "${missing[@]}"
