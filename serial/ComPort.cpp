@@ -1,6 +1,7 @@
 #include "serial/ComPort.h"
 
 #include "core/AppError.h"
+#include "serial/LineHangup.h"
 #include "serial/PortName.h"
 
 #include <QElapsedTimer>
@@ -14,6 +15,9 @@ namespace {
 constexpr int kErrorNotFound = 2;
 constexpr int kErrorAccessDenied = 5;
 constexpr int kErrorTimedOut = ETIMEDOUT;
+// Empty reads on a line that has not hung up, one after the other with no byte between them,
+// after which the line counts as gone all the same: a port must never spin on a dead line.
+constexpr int kEmptyReadsBeforeLost = 64;
 } // namespace
 
 bool errorReleasesPort(QSerialPort::SerialPortError error) {
@@ -77,6 +81,7 @@ void ComPort::open() {
     port_.setRequestToSend(false);
     port_.clearError();
     waiting_.clear();
+    emptyReadsInARow_ = 0;
     device_ = device;
 }
 
@@ -128,9 +133,16 @@ void ComPort::write(std::string_view text) {
         const qint64 left = timeoutMs - clock.elapsed();
         if (left <= 0)
             break;
-        if (!port_.waitForBytesWritten(static_cast<int>(left)) &&
-            port_.error() != QSerialPort::TimeoutError && port_.error() != QSerialPort::NoError)
-            failed = true;
+        if (port_.waitForBytesWritten(static_cast<int>(left)))
+            continue;
+        const auto error = port_.error();
+        if (error == QSerialPort::TimeoutError || error == QSerialPort::NoError)
+            continue;
+        if (emptyReadOnALiveLine(error)) {
+            port_.clearError();
+            continue;
+        }
+        failed = true;
     }
     const int systemError = errno;
     writing_ = false;
@@ -153,6 +165,8 @@ void ComPort::write(std::string_view text) {
 
 void ComPort::takeIncoming() {
     const QByteArray data = port_.readAll();
+    if (!data.isEmpty())
+        emptyReadsInARow_ = 0;
     for (char c : data)
         if (c != '\0')
             waiting_.append(c);
@@ -171,11 +185,25 @@ void ComPort::announceWaiting() {
     });
 }
 
+// The line said it had bytes, and by the time of the read they were gone: the device's side
+// flushed what nobody had read yet, or the driver dropped noise. QSerialPort reports that empty
+// read as a read error, the same as an unplugged adapter's, which also reads empty; only the
+// line itself tells the two apart, by having hung up or not.
+bool ComPort::emptyReadOnALiveLine(QSerialPort::SerialPortError error) {
+    if (error != QSerialPort::ReadError || !port_.isOpen() || lineHungUp(port_.handle()))
+        return false;
+    return ++emptyReadsInARow_ < kEmptyReadsBeforeLost;
+}
+
 void ComPort::onError(QSerialPort::SerialPortError error) {
     if (error != QSerialPort::NoError)
         ++errorEventCount_;
     if (!errorReleasesPort(error) || !port_.isOpen())
         return;
+    if (emptyReadOnALiveLine(error)) {
+        port_.clearError();
+        return;
+    }
     waiting_.clear();
     port_.close();
     port_.clearError();

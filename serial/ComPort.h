@@ -12,7 +12,8 @@ namespace tivrel {
 // What the port does with an error QSerialPort reports while it is open: a read or resource
 // error means the device is gone (USB unplugged, pty master closed), and QSerialPort would
 // report it again and again at full speed, so the port is released at once. Everything else
-// (a refused DTR on a pseudo-terminal, parity noise, time-outs) is ignored.
+// (a refused DTR on a pseudo-terminal, parity noise, time-outs) is ignored. A read error on a
+// line that has not hung up is an empty read, not a lost device (see ComPort::onError).
 bool errorReleasesPort(QSerialPort::SerialPortError error);
 
 // The message of a failed open, in the form the user knows from the device's Windows tools:
@@ -71,6 +72,7 @@ private:
     void takeIncoming();
     void announceWaiting();
     void onError(QSerialPort::SerialPortError error);
+    bool emptyReadOnALiveLine(QSerialPort::SerialPortError error);
 
     QSerialPort port_;
     QString name_;
@@ -79,6 +81,7 @@ private:
     bool writing_ = false;
     bool announcePending_ = false;
     int releasedCount_ = 0;
+    int emptyReadsInARow_ = 0;
     long errorEventCount_ = 0;
 };
 

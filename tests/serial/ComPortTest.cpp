@@ -8,11 +8,13 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -234,6 +236,58 @@ TEST(ComPortDeviceLost, ReleasesThePortOnceWhenTheDeviceVanishes) {
     EXPECT_THROW(port.write("111"), ComPortError);
     port.close();
     EXPECT_FALSE(port.isOpen());
+}
+
+// Input taken away from the line between the port's look and its read (a device side that
+// flushes what nobody read, noise a driver drops) makes the read come back empty. The device
+// is still there: the port must stay open, receive on and write on.
+TEST(ComPortDeviceLost, AnEmptyReadOnALiveLineKeepsThePort) {
+    Pty pty;
+    ComPort port;
+    port.setPortName(QString::fromStdString(pty.slavePath()));
+    port.open();
+    int lost = 0;
+    std::size_t received = 0;
+    QObject::connect(&port, &ComPort::deviceLost, [&] { ++lost; });
+    QObject::connect(&port, &ComPort::rxChar,
+                     [&](int count) { received += port.read(count).size(); });
+
+    std::atomic<bool> stop{false};
+    std::thread device([&] {
+        char drained[256];
+        while (!stop) {
+            pty.write("7,01\r\n");
+            pollfd p{pty.masterFd(), POLLIN, 0};
+            if (::poll(&p, 1, 0) > 0)
+                (void)!::read(pty.masterFd(), drained, sizeof drained);
+        }
+    });
+    std::thread flusher([&] {
+        const int fd = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        while (!stop)
+            ::tcflush(fd, TCIFLUSH);
+        ::close(fd);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    int writes = 0;
+    while (clock.elapsed() < 3000 && port.isOpen()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        try {
+            port.write("1");
+            ++writes;
+        } catch (const ComPortError&) {
+            break;
+        }
+    }
+    stop = true;
+    device.join();
+    flusher.join();
+
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(lost, 0);
+    EXPECT_GT(received, 0u);
+    EXPECT_GT(writes, 0);
 }
 
 TEST(ComPortDevicePath, IsTheDeviceTheLastOpenReached) {
