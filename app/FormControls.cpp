@@ -3,12 +3,15 @@
 #include "app/AppTexts.h"
 #include "app/ControlGroups.h"
 #include "app/PortField.h"
+#include "app/ReadableColour.h"
 #include "app/TivrelMainForm.h"
 #include "resources/Pictures.h"
+#include "widgets/Accessibility.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/Switch.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -23,10 +26,29 @@ namespace {
 const QColor kSilver(192, 192, 192);
 const QColor kGrey(128, 128, 128);
 const QColor kTeal(0, 128, 128);
-const QColor kWindowText(0, 0, 0);
+const QColor kBlack(0, 0, 0);
 const QColor kWindowBackground(180, 180, 180); // the active window border's colour
 const QColor kReadingArea(240, 251, 255);
 const QColor kDesktopBackground(0, 0, 0);
+// The disconnected clock: dimmer than a reading, yet 3.3:1 on the window's face, where the
+// desktop's disabled grey would all but vanish. It is what the program starts with.
+const QColor kDisabledClock(90, 90, 90);
+
+// The desktop's own colours, every one set, so that none comes from the window's silver.
+QPalette desktopColours() {
+    const QPalette desktop = QApplication::palette();
+    QPalette palette;
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (int role = 0; role < QPalette::NColorRoles; ++role)
+            palette.setBrush(group, QPalette::ColorRole(role),
+                             desktop.brush(group, QPalette::ColorRole(role)));
+    return palette;
+}
+
+// The desktop's window-text colour, as it reads on a background the window fixes.
+QColor windowTextOn(const QColor& background) {
+    return tivrel::readableOn(background, QApplication::palette().color(QPalette::WindowText));
+}
 
 // "MS Sans Serif" and "Arial" stand for the installed metric-compatible sans-serif fonts.
 QFont panelFont(int pixels, bool bold) {
@@ -78,11 +100,15 @@ Label* makePicture(QWidget* parent, QRect geometry, const QImage& picture) {
 QToolButton* makeSpeedButton(QWidget* parent, QRect geometry, const QImage& glyph,
                              const char* hint = nullptr, bool handCursor = false) {
     auto* button = new QToolButton(parent);
+    // A button without a hint is a cover, there only to be seen: a reader leaves it out.
+    if (!hint)
+        tivrel::markNotAnnounced(button);
     button->setGeometry(geometry);
     button->setFocusPolicy(Qt::NoFocus);
     if (!glyph.isNull()) {
         QIcon icon;
-        const QPixmap pixmap = QPixmap::fromImage(glyph);
+        const QPixmap pixmap =
+            QPixmap::fromImage(tivrel::pictures::withBottomLeftTransparent(glyph));
         icon.addPixmap(pixmap, QIcon::Normal);
         icon.addPixmap(pixmap, QIcon::Disabled); // covers show their grey picture as drawn
         button->setIcon(icon);
@@ -100,7 +126,15 @@ SpinEdit* makeSpinEdit(QWidget* parent, QRect geometry, SpinEdit::Kind kind, dou
     auto* spin = new SpinEdit(kind, minimum, maximum, step, start, parent);
     spin->setGeometry(geometry);
     spin->setFont(panelFont(16, true));
-    setTextColour(spin, kWindowText);
+    setTextColour(spin, kBlack);
+    // Black figures need a light field: a dark desktop's field would swallow them.
+    if (tivrel::contrastRatio(kBlack, spin->palette().color(QPalette::Base)) <
+        tivrel::kReadableContrast) {
+        QPalette palette = spin->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, QPalette::Base, Qt::white);
+        spin->setPalette(palette);
+    }
     spin->setToolTip(QString::fromUtf8(hint));
     return spin;
 }
@@ -145,6 +179,8 @@ void TForm1::setLabelText(QLabel* label, const QString& text) {
 }
 
 void TForm1::createControls() {
+    // Before the first control: a reader's view of each is made when it is first asked for.
+    tivrel::installWidgetAccessibility();
     createWindowControls();
     createSettingsCommands();
     createReadingArea();
@@ -158,6 +194,7 @@ void TForm1::createControls() {
     tivrel::setAllEnabled(clockLabels(), false);
     Image6->hide();
     CheckBox1->setEnabled(false);
+    setUpKeyboardAndReaders();
 }
 
 void TForm1::createWindowControls() {
@@ -169,8 +206,14 @@ void TForm1::createWindowControls() {
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label4 = makeLabel<ClickLabel>(this, 24, 106, "", panelFont(13, false), kGrey);
     Label5 = makeLabel<ClickLabel>(this, 265, 106, "", panelFont(13, true), kGrey);
-    for (ClickLabel* clock : clockLabels())
+    for (ClickLabel* clock : clockLabels()) {
         clock->setCursor(Qt::PointingHandCursor);
+        QPalette palette = clock->palette();
+        // A disabled label draws its text in the field-text colour, not its own.
+        for (auto role : {QPalette::WindowText, QPalette::Text})
+            palette.setColor(QPalette::Disabled, role, kDisabledClock);
+        clock->setPalette(palette);
+    }
     Label3->setToolTip(QString::fromUtf8("dziś jest ..."));
     Label4->setToolTip(QString::fromUtf8("data ..."));
     Label5->setToolTip(QString::fromUtf8("obecna godzina ..."));
@@ -192,16 +235,18 @@ void TForm1::createWindowControls() {
     SpeedButton17->setText(QStringLiteral("<"));
     SpeedButton18 = makeSpeedButton(this, QRect(75, 25, 21, 21), QImage(), "Wyższy numer");
     SpeedButton18->setText(QStringLiteral(">"));
+    // The port buttons and field draw on the faces the desktop gives them, in its colours.
     for (QToolButton* button : {SpeedButton17, SpeedButton18}) {
         button->setFont(boldSmall);
-        setTextColour(button, kWindowText);
+        button->setPalette(desktopColours());
     }
 
     GroupBox14 = makeGroupBox(this, QRect(96, 0, 249, 108));
     GroupBox14->setFont(boldSmall);
-    setTextColour(GroupBox14, kWindowText);
+    setTextColour(GroupBox14, windowTextOn(kWindowBackground));
 
-    RxSwitch1 = new tivrel::Switch(pictures::switchOff(), pictures::switchOn(), this);
+    RxSwitch1 = new tivrel::Switch(pictures::withBottomLeftTransparent(pictures::switchOff()),
+                                   pictures::withBottomLeftTransparent(pictures::switchOn()), this);
     RxSwitch1->setGeometry(25, 64, 49, 29);
     RxSwitch1->setCursor(Qt::PointingHandCursor);
     RxSwitch1->setToolTip(QString::fromUtf8(tivrel::kConnectHint));
@@ -226,7 +271,7 @@ void TForm1::createWindowControls() {
     Edit1->setGeometry(24, 23, 49, 21);
     Edit1->setReadOnly(true);
     Edit1->setFont(boldSmall);
-    setTextColour(Edit1, kWindowText);
+    Edit1->setPalette(desktopColours());
     Edit1->setToolTip(QString::fromUtf8("Wybierz port do którego podłączony jest Tivrel-7"));
 }
 
@@ -251,8 +296,9 @@ void TForm1::createSettingsCommands() {
     Bevel2->setGeometry(56, 27, 137, 25);
     Bevel2->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    Label327 = makeLabel(group, 58, 18, "Plik z konfiguracją ", panelFont(11, false), kWindowText);
-    RxLabel1 = makeLabel<ClickLabel>(group, 64, 33, "*.*", panelFont(11, true), kWindowText);
+    const QColor text = windowTextOn(kWindowBackground);
+    Label327 = makeLabel(group, 58, 18, "Plik z konfiguracją ", panelFont(11, false), text);
+    RxLabel1 = makeLabel<ClickLabel>(group, 64, 33, "*.*", panelFont(11, true), text);
     RxLabel1->setProperty("fixedSize", true);
     RxLabel1->setGeometry(64, 33, 121, 13);
     RxLabel1->setWordWrap(true);
@@ -268,24 +314,25 @@ void TForm1::createReadingArea() {
     namespace pictures = tivrel::pictures;
     QWidget* area = GroupBox1;
     const QFont reading = panelFont(19, true);
-    Label24 = makeLabel(area, 58, 108, "(", reading, kWindowText);
-    Label7 = makeLabel(area, 60, 6, "-,--", panelFont(64, true), kWindowText);
-    Label8 = makeLabel(area, 8, 110, "-,--", reading, kWindowText);
-    Label9 = makeLabel(area, 201, 110, "-,--", reading, kWindowText);
+    const QColor text = windowTextOn(kReadingArea);
+    Label24 = makeLabel(area, 58, 108, "(", reading, text);
+    Label7 = makeLabel(area, 60, 6, "-,--", panelFont(64, true), text);
+    Label8 = makeLabel(area, 8, 110, "-,--", reading, text);
+    Label9 = makeLabel(area, 201, 110, "-,--", reading, text);
     Label10 = makeLabel(area, 106, 116, "ALARM", panelFont(11, true), kGrey);
-    Label11 = makeLabel(area, 136, 70, "-,--", reading, kWindowText);
-    Label12 = makeLabel(area, 136, 90, "--", reading, kWindowText);
+    Label11 = makeLabel(area, 136, 70, "-,--", reading, text);
+    Label12 = makeLabel(area, 136, 90, "--", reading, text);
     Image1 = makePicture(area, QRect(185, 8, 65, 81), pictures::co2Output());
     Image2 = makePicture(area, QRect(1, 8, 65, 81), pictures::o2Output());
     Label15 = makeLabel(area, 17, 65, "O", reading, kTeal);
-    Label18 = makeLabel(area, 8, 90, "min", reading, kWindowText);
-    Label20 = makeLabel(area, 200, 90, "max", reading, kWindowText);
-    Label21 = makeLabel(area, 72, 70, "PPM:", reading, kWindowText);
-    Label22 = makeLabel(area, 87, 90, "KH:", reading, kWindowText);
+    Label18 = makeLabel(area, 8, 90, "min", reading, text);
+    Label20 = makeLabel(area, 200, 90, "max", reading, text);
+    Label21 = makeLabel(area, 72, 70, "PPM:", reading, text);
+    Label22 = makeLabel(area, 87, 90, "KH:", reading, text);
     Image4 = makePicture(area, QRect(52, 95, 30, 17), pictures::linkSymbol());
-    Label17 = makeLabel(area, 64, 110, "-,--", reading, kWindowText);
-    Label23 = makeLabel(area, 145, 110, "-,--", reading, kWindowText);
-    Label25 = makeLabel(area, 184, 108, ")", reading, kWindowText);
+    Label17 = makeLabel(area, 64, 110, "-,--", reading, text);
+    Label23 = makeLabel(area, 145, 110, "-,--", reading, text);
+    Label25 = makeLabel(area, 184, 108, ")", reading, text);
     Label26 = makeLabel(area, 32, 75, "2", panelFont(13, true), kTeal);
     Label27 = makeLabel(area, 227, 76, "2", panelFont(13, true), kGrey);
     Label16 = makeLabel(area, 198, 65, "CO", reading, kGrey);

@@ -259,6 +259,7 @@ private:
     void createReadingArea();
     void createSettingsPanel();
     void createPortList(); // FormPortList.cpp
+    void setUpKeyboardAndReaders(); // focus, Tab order and names for readers (FormKeyboard.cpp)
 
     // The window's creation and close, and the error box every handler uses (TivrelMainForm.cpp).
     void connectHandlers();

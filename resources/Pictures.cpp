@@ -89,4 +89,18 @@ QImage programIcon() {
     return bitmap("icon.bmp");
 }
 
+QImage withBottomLeftTransparent(const QImage& bitmap) {
+    if (bitmap.isNull())
+        return bitmap;
+    QImage out = bitmap.convertToFormat(QImage::Format_ARGB32);
+    const QRgb clear = out.pixel(0, out.height() - 1) | 0xff000000u;
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if ((line[x] | 0xff000000u) == clear)
+                line[x] = 0;
+    }
+    return out;
+}
+
 } // namespace tivrel::pictures

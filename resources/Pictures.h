@@ -32,4 +32,9 @@ QImage switchOff();   // 41 x 27: grey rocker switch
 QImage switchOn();    // 41 x 27: the rocker switch with a red lamp
 QImage programIcon(); // 32 x 32: the device (dark case, blue display, two buttons) on grey
 
+// A bitmap as a button or the switch draws it: every pixel of its bottom-left pixel's colour
+// is transparent, so that the glyph stands on whatever face the desktop gives the button
+// instead of in a box of its own.
+QImage withBottomLeftTransparent(const QImage& bitmap);
+
 } // namespace tivrel::pictures

@@ -1,6 +1,10 @@
 #include "widgets/ClickLabel.h"
 
+#include "widgets/FocusMark.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace tivrel {
 
@@ -16,6 +20,23 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
     if (click)
         emit clicked();
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* event) {
+    if (!isClickKey(*event)) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat() && isEnabled())
+        emit clicked();
+}
+
+void ClickLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (hasFocus()) {
+        QPainter painter(this);
+        drawFocusMark(painter, rect());
+    }
 }
 
 } // namespace tivrel

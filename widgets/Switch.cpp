@@ -1,5 +1,8 @@
 #include "widgets/Switch.h"
 
+#include "widgets/FocusMark.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -7,7 +10,7 @@ namespace tivrel {
 
 Switch::Switch(const QImage& offPicture, const QImage& onPicture, QWidget* parent)
     : QWidget(parent), offPicture_(offPicture), onPicture_(onPicture) {
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void Switch::setOn(bool on) {
@@ -22,6 +25,8 @@ void Switch::paintEvent(QPaintEvent*) {
     const QImage& picture = on_ ? onPicture_ : offPicture_;
     const QPoint at((width() - picture.width()) / 2, (height() - picture.height()) / 2);
     painter.drawImage(at, picture);
+    if (hasFocus() && keyboardInUse_)
+        drawFocusMark(painter, rect());
 }
 
 void Switch::mousePressEvent(QMouseEvent* event) {
@@ -43,6 +48,34 @@ void Switch::mouseReleaseEvent(QMouseEvent* event) {
         on_ = !on_;
         update();
     }
+}
+
+void Switch::focusInEvent(QFocusEvent* event) {
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        keyboardInUse_ = event->reason() != Qt::MouseFocusReason;
+    QWidget::focusInEvent(event);
+}
+
+void Switch::keyPressEvent(QKeyEvent* event) {
+    if (!keyboardInUse_) {
+        keyboardInUse_ = true;
+        update();
+    }
+    if (!isClickKey(*event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // A held key repeats; the connection changes once per press.
+    if (!event->isAutoRepeat())
+        click();
+}
+
+void Switch::click() {
+    if (!isEnabled() || pressed_)
+        return;
+    on_ = !on_;
+    repaint();
+    emit clicked();
 }
 
 } // namespace tivrel
