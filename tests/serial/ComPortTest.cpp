@@ -252,10 +252,12 @@ TEST(ComPortDeviceLost, AnEmptyReadOnALiveLineKeepsThePort) {
     QObject::connect(&port, &ComPort::rxChar,
                      [&](int count) { received += port.read(count).size(); });
 
-    std::atomic<bool> stop{false};
+    // The flusher outlives the device: a write the window no longer reads must still end.
+    std::atomic<bool> stopDevice{false};
+    std::atomic<bool> stopFlusher{false};
     std::thread device([&] {
         char drained[256];
-        while (!stop) {
+        while (!stopDevice) {
             pty.write("7,01\r\n");
             pollfd p{pty.masterFd(), POLLIN, 0};
             if (::poll(&p, 1, 0) > 0)
@@ -264,7 +266,7 @@ TEST(ComPortDeviceLost, AnEmptyReadOnALiveLineKeepsThePort) {
     });
     std::thread flusher([&] {
         const int fd = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        while (!stop)
+        while (!stopFlusher)
             ::tcflush(fd, TCIFLUSH);
         ::close(fd);
     });
@@ -280,8 +282,9 @@ TEST(ComPortDeviceLost, AnEmptyReadOnALiveLineKeepsThePort) {
             break;
         }
     }
-    stop = true;
+    stopDevice = true;
     device.join();
+    stopFlusher = true;
     flusher.join();
 
     EXPECT_TRUE(port.isOpen());
