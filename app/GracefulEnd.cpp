@@ -7,8 +7,10 @@
 
 namespace tivrel {
 
-GracefulEnd::GracefulEnd(QWidget& window, QObject* parent) : QObject(parent), window_(window) {
-    connect(&signals_, &TerminationSignals::requested, this, &GracefulEnd::endNow);
+// A signal ignored by whoever started the window stays ignored: `nohup` means what it says.
+GracefulEnd::GracefulEnd(QWidget& window, QObject* parent)
+    : QObject(parent), window_(window), signals_(StopRequests::IgnoredAtStart::StayIgnored) {
+    connect(&signals_, &StopRequests::requested, this, &GracefulEnd::endNow);
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(application, &QGuiApplication::commitDataRequest, this,
                 [this](QSessionManager&) { endNow(); });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TerminationSignals.h"
+#include "core/StopRequests.h"
 
 #include <QObject>
 
@@ -21,7 +21,7 @@ public:
 
 private:
     QWidget& window_;
-    TerminationSignals signals_;
+    StopRequests signals_;
 };
 
 } // namespace tivrel

@@ -1,13 +1,13 @@
 // tivrel7-logger: the window's CSV log without a window, for a computer without a screen.
 #include "core/DateText.h"
 #include "core/LocaleFormats.h"
+#include "core/StopRequests.h"
 #include "core/log/LogFiles.h"
 #include "logger/EventLines.h"
 #include "logger/JournalStream.h"
 #include "logger/LoggerOptions.h"
 #include "logger/LoggerRun.h"
 #include "logger/ServiceManager.h"
-#include "logger/StopSignals.h"
 #include "mqtt/MqttNotices.h"
 #include "mqtt/MqttPublisher.h"
 #include "mqtt/MqttSettings.h"
@@ -80,10 +80,10 @@ int main(int argc, char* argv[]) {
         publisher = std::make_unique<tivrel::MqttPublisher>(*mqtt.settings, events, TIVREL_VERSION);
         run.setPublisher(publisher.get());
     }
-    StopSignals stopSignals;
-    QObject::connect(&stopSignals, &StopSignals::stopRequested, &app, [&](const QString& name) {
+    tivrel::StopRequests stopRequests(tivrel::StopRequests::IgnoredAtStart::TakenAnyway);
+    QObject::connect(&stopRequests, &tivrel::StopRequests::requested, &app, [&](int signalNumber) {
         serviceStopping();
-        run.stop(name);
+        run.stop(tivrel::signalName(signalNumber));
         QCoreApplication::exit(0);
     });
 

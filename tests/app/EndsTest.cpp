@@ -3,7 +3,7 @@
 // record finishes.
 #include "app/ExitRecord.h"
 #include "app/GracefulEnd.h"
-#include "app/TerminationSignals.h"
+#include "core/StopRequests.h"
 #include "tests/support/window/WindowFixture.h"
 
 #include <QSignalSpy>
@@ -31,8 +31,8 @@ void PrintTo(const SignalCase& testCase, std::ostream* out) {
 class EndSignal : public WindowFixture, public ::testing::WithParamInterface<SignalCase> {};
 
 TEST_P(EndSignal, ReachesTheEventLoopOnceAsItsNumber) {
-    TerminationSignals watched;
-    QSignalSpy requested(&watched, &TerminationSignals::requested);
+    StopRequests watched(StopRequests::IgnoredAtStart::StayIgnored);
+    QSignalSpy requested(&watched, &StopRequests::requested);
     ASSERT_EQ(std::raise(GetParam().number), 0);
     ASSERT_TRUE(waitFor([&] { return requested.size() == 1; }, 10000));
     EXPECT_EQ(requested[0][0].toInt(), GetParam().number);
@@ -61,7 +61,7 @@ TEST_P(EndSignal, ASecondOneEndsTheProgramAtOnce) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        TerminationSignals watched;
+        StopRequests watched(StopRequests::IgnoredAtStart::StayIgnored);
         std::raise(GetParam().number); // taken, waiting for an event loop that never comes
         std::raise(GetParam().number);
         _exit(0);
@@ -78,7 +78,7 @@ TEST_P(EndSignal, IgnoredAtStartStaysIgnored) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::signal(GetParam().number, SIG_IGN);
-        TerminationSignals watched;
+        StopRequests watched(StopRequests::IgnoredAtStart::StayIgnored);
         std::raise(GetParam().number);
         std::raise(GetParam().number);
         _exit(0);
@@ -87,6 +87,25 @@ TEST_P(EndSignal, IgnoredAtStartStaysIgnored) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The logger is stopped by its service manager with these, whatever its starter ignored: taken
+// anyway, the first is a request and the second ends it.
+TEST_P(EndSignal, IgnoredAtStartIsTakenWhenAskedTo) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(GetParam().number, SIG_IGN);
+        StopRequests watched(StopRequests::IgnoredAtStart::TakenAnyway);
+        std::raise(GetParam().number);
+        std::raise(GetParam().number);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), GetParam().number);
+    EXPECT_EQ(tivrel::signalName(GetParam().number).toStdString(), GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, ::testing::ValuesIn(kEndSignals),

@@ -1,7 +1,7 @@
 // SIGTERM, SIGHUP and SIGINT through a self-pipe: the handler only writes the signal's number
 // to a pipe (write is async-signal-safe; nothing of Qt is), and a socket notifier hands it to
 // the event loop.
-#include "app/TerminationSignals.h"
+#include "core/StopRequests.h"
 
 #include <QSocketNotifier>
 #include <array>
@@ -50,21 +50,20 @@ bool ignoredAtStart(int number) {
 
 } // namespace
 
-TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
+StopRequests::StopRequests(IgnoredAtStart ignored, QObject* parent) : QObject(parent) {
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)
         return; // no descriptors left: the signals keep their ordinary effect
     requestTaken = 0;
     notifier_ = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::takeRequest);
+    connect(notifier_, &QSocketNotifier::activated, this, &StopRequests::takeRequest);
     for (const int number : kEndSignals) {
-        // A signal ignored by whoever started us stays ignored: `nohup` means what it says.
-        handled[number] = !ignoredAtStart(number);
+        handled[number] = ignored == IgnoredAtStart::TakenAnyway || !ignoredAtStart(number);
         if (handled[number])
             setHandler(number, onEndSignal);
     }
 }
 
-TerminationSignals::~TerminationSignals() {
+StopRequests::~StopRequests() {
     if (!notifier_)
         return;
     for (const int number : kEndSignals)
@@ -77,10 +76,22 @@ TerminationSignals::~TerminationSignals() {
     }
 }
 
-void TerminationSignals::takeRequest() {
+void StopRequests::takeRequest() {
     unsigned char byte = 0;
     while (::read(pipeEnds[0], &byte, 1) == 1)
         emit requested(byte);
+}
+
+QString signalName(int signalNumber) {
+    switch (signalNumber) {
+    case SIGTERM:
+        return QStringLiteral("SIGTERM");
+    case SIGINT:
+        return QStringLiteral("SIGINT");
+    case SIGHUP:
+        return QStringLiteral("SIGHUP");
+    }
+    return QStringLiteral("sygnał %1").arg(signalNumber);
 }
 
 } // namespace tivrel
