@@ -31,7 +31,7 @@ void tellOnStandardError(const Notice& notice) {
 
 MqttLink::MqttLink(Notifier& notifier) : notifier_(notifier) {
     const QString app = QCoreApplication::applicationDirPath();
-    pluginFolders_ = {app, app + QStringLiteral("/../lib/tivrel7")};
+    pluginFolders_ = {app, app + QStringLiteral("/../lib/tivrel7/plugins")};
     QFile file(configFileText());
     if (!file.exists())
         return;

@@ -32,7 +32,7 @@ grep -E '^[EW]: ' "$work/lintian.log" && fail "lintian has errors or warnings"
 
 root="$work/root"
 dpkg -x "$deb" "$root"
-for file in usr/bin/tivrel7 usr/lib/tivrel7/tivrel7-sim usr/lib/tivrel7/tivrel7-mqtt.so \
+for file in usr/bin/tivrel7 usr/lib/tivrel7/tivrel7-sim usr/lib/tivrel7/plugins/tivrel7-mqtt.so \
             usr/share/applications/tivrel7.desktop \
             usr/share/metainfo/pl.tivrel7.tivrel7.metainfo.xml \
             usr/share/man/man1/tivrel7.1.gz usr/share/man/man1/tivrel7-logger.1.gz \
