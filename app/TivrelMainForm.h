@@ -258,7 +258,7 @@ private:
     void createSettingsCommands();
     void createReadingArea();
     void createSettingsPanel();
-    void createPortList(); // FormPortList.cpp
+    void createPortList();          // FormPortList.cpp
     void setUpKeyboardAndReaders(); // focus, Tab order and names for readers (FormKeyboard.cpp)
 
     // The window's creation and close, and the error box every handler uses (TivrelMainForm.cpp).
