@@ -102,7 +102,7 @@ TEST_F(Keyboard, TabVisitsWhatReactsTopToBottomInEachState) {
 
 TEST_F(Keyboard, SpaceAndEnterOnTheSwitchConnectAndDisconnectThroughItsHandler) {
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
-        SCOPED_TRACE(QTest::toString(key));
+        SCOPED_TRACE(static_cast<int>(key)); // the key code: QTest::toString would have to be freed
         form->RxSwitch1->setFocus(Qt::TabFocusReason);
         QTest::keyClick(form->RxSwitch1, key);
         EXPECT_TRUE(form->RxSwitch1->isOn());
