@@ -9,6 +9,7 @@
 //
 //   tivrel7-bench-mqtt-broker-down [--seconds N]   (N seconds per phase, default 15)
 
+#include "bench/Percentile.h"
 #include "core/LocaleFormats.h"
 #include "core/log/LogFiles.h"
 #include "logger/EventLines.h"
@@ -93,13 +94,7 @@ public:
     }
 };
 
-double percentile(std::vector<double> values, double fraction) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(fraction * static_cast<double>(values.size()) + 0.5);
-    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
-}
+using tivrel::bench::percentile;
 
 void print(const char* phase, const char* what, const std::vector<double>& delays) {
     const auto over =

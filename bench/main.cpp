@@ -8,6 +8,7 @@
 // Latency runs from the simulator's write of a frame's last byte to the end of the frame's
 // handling in the window, both on CLOCK_MONOTONIC.
 
+#include "bench/Percentile.h"
 #include "bench/ReceptionRun.h"
 
 #include <QApplication>
@@ -31,14 +32,7 @@ constexpr double kP99GoalMs = 5;
 const std::vector<std::string> kDeliveries = {"byte",   "fifo:8",      "usb:1",       "usb:4",
                                               "usb:16", "random:1-16", "random:1-64", "frame"};
 
-// The value at a fraction of the sorted values (nearest rank).
-double percentile(std::vector<double> values, double fraction) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(fraction * static_cast<double>(values.size()) + 0.5);
-    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
-}
+using tivrel::bench::percentile;
 
 bool parseSeconds(std::string_view text, double& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

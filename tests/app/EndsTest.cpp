@@ -55,36 +55,37 @@ TEST_P(EndSignal, ClosesTheWindowWhichWritesItsStateFile) {
     EXPECT_TRUE(desktop.errors.isEmpty());
 }
 
+// The wait status of a child that watches for stop requests and is sent the signal twice
+// before any event loop runs; `ignoredBefore` has its starter ignore the signal first.
+int statusAfterTwoSignals(int number, StopRequests::IgnoredAtStart choice, bool ignoredBefore) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (ignoredBefore)
+            std::signal(number, SIG_IGN);
+        StopRequests watched(choice);
+        std::raise(number); // taken, waiting for an event loop that never comes
+        std::raise(number);
+        _exit(0);
+    }
+    int status = -1;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        ADD_FAILURE() << "no child to watch";
+    return status;
+}
+
 // A close held up (by a box waiting for an answer) must never keep the program alive against a
 // second request: the second signal ends it the way the signal would without the program.
 TEST_P(EndSignal, ASecondOneEndsTheProgramAtOnce) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        StopRequests watched(StopRequests::IgnoredAtStart::StayIgnored);
-        std::raise(GetParam().number); // taken, waiting for an event loop that never comes
-        std::raise(GetParam().number);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int status =
+        statusAfterTwoSignals(GetParam().number, StopRequests::IgnoredAtStart::StayIgnored, false);
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), GetParam().number);
 }
 
 // Started under `nohup` (or anything else that ignores a signal), the program leaves it ignored.
 TEST_P(EndSignal, IgnoredAtStartStaysIgnored) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(GetParam().number, SIG_IGN);
-        StopRequests watched(StopRequests::IgnoredAtStart::StayIgnored);
-        std::raise(GetParam().number);
-        std::raise(GetParam().number);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int status =
+        statusAfterTwoSignals(GetParam().number, StopRequests::IgnoredAtStart::StayIgnored, true);
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
@@ -92,17 +93,8 @@ TEST_P(EndSignal, IgnoredAtStartStaysIgnored) {
 // The logger is stopped by its service manager with these, whatever its starter ignored: taken
 // anyway, the first is a request and the second ends it.
 TEST_P(EndSignal, IgnoredAtStartIsTakenWhenAskedTo) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(GetParam().number, SIG_IGN);
-        StopRequests watched(StopRequests::IgnoredAtStart::TakenAnyway);
-        std::raise(GetParam().number);
-        std::raise(GetParam().number);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int status =
+        statusAfterTwoSignals(GetParam().number, StopRequests::IgnoredAtStart::TakenAnyway, true);
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), GetParam().number);
     EXPECT_EQ(tivrel::signalName(GetParam().number).toStdString(), GetParam().name);

@@ -66,12 +66,7 @@ protected:
     }
     // The next line of the simulator's output that starts with `prefix`.
     std::optional<std::string> simSays(const std::string& prefix) {
-        for (int i = 0; i < 5; ++i) {
-            const auto line = sim->nextLine(std::chrono::milliseconds(kWaitMs));
-            if (!line || line->starts_with(prefix))
-                return line;
-        }
-        return std::nullopt;
+        return sim->nextLineStartingWith(prefix, std::chrono::milliseconds(kWaitMs));
     }
     void send(const SpinTexts& texts) {
         typeAll(texts);

@@ -65,6 +65,16 @@ std::optional<std::string> SimProcess::nextLine(milliseconds timeout) {
     }
 }
 
+std::optional<std::string> SimProcess::nextLineStartingWith(const std::string& prefix,
+                                                            milliseconds timeout, int lines) {
+    for (int i = 0; i < lines; ++i) {
+        const auto line = nextLine(timeout);
+        if (!line || line->starts_with(prefix))
+            return line;
+    }
+    return std::nullopt;
+}
+
 void SimProcess::signal(int signalNumber) {
     if (!exitStatus_)
         kill(pid_, signalNumber);

@@ -18,6 +18,11 @@ public:
 
     // The next line of output, or nothing when none came within `timeout`.
     std::optional<std::string> nextLine(std::chrono::milliseconds timeout);
+    // The next line that starts with `prefix`, looking at no more than `lines` lines, each
+    // within `timeout`; nothing when none came.
+    std::optional<std::string> nextLineStartingWith(const std::string& prefix,
+                                                    std::chrono::milliseconds timeout,
+                                                    int lines = 5);
     void signal(int signalNumber);
     // The exit status, or nothing when the process still runs after `timeout`.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);
