@@ -13,6 +13,7 @@ profile="${1:-test}"
 run_packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-serialport-dev libqt6serialport6 libjpeg-dev libsystemd-dev libmosquitto-dev
+    libqt6sql6-sqlite qt6-charts-dev
     fonts-liberation fonts-dejavu-core
     xvfb xauth xdotool imagemagick x11-utils
 )
@@ -20,7 +21,7 @@ test_packages=(
     libgtest-dev libx11-dev clang-format openbox
     dpkg-dev desktop-file-utils file lintian appstream libglib2.0-bin man-db
     dbus-daemon dbus-bin python3-dbusmock systemd faketime mosquitto mosquitto-clients
-    at-spi2-core
+    at-spi2-core sqlite3
 )
 ci_packages=(clang libclang-rt-14-dev)
 # The i386 libraries are Multi-Arch: same: they install beside the machine's own, at the same
@@ -29,6 +30,7 @@ i386_packages=(
     g++-i686-linux-gnu
     qt6-base-dev:i386 qt6-serialport-dev:i386 libjpeg-dev:i386 libsystemd-dev:i386
     libmosquitto-dev:i386 libgtest-dev:i386 libx11-dev:i386
+    libqt6sql6-sqlite:i386 qt6-charts-dev:i386
 )
 
 case "$profile" in
