@@ -27,9 +27,9 @@ struct ColumnSummary {
     int rows = 0;
     double phLow = 0; // the lowest and highest pH in the column (rows without a pH left out)
     double phHigh = 0;
-    int phRows = 0;         // rows with a pH
-    double o2Share = 0;     // the share of rows with the O2 output on, 0 to 1
-    double co2Share = 0;    // the same for CO2
+    int phRows = 0;              // rows with a pH
+    double o2Share = 0;          // the share of rows with the O2 output on, 0 to 1
+    double co2Share = 0;         // the same for CO2
     std::optional<double> phMin; // the device's pH range and alarm margin as the column's
     std::optional<double> phMax; //   last row with them reported them
     std::optional<double> alarm;

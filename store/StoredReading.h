@@ -8,10 +8,10 @@
 namespace tivrel {
 
 struct StoredReading {
-    qint64 utcSeconds = 0;    // the moment of the row, seconds since 1970-01-01 UTC
-    int offsetSeconds = 0;    // the local time's offset from UTC at that moment (+3600 in CET)
-    QString device;           // the device's name; empty for rows imported from CSV logs
-    std::optional<double> ph; // each value as a number, or nothing where the row's field was
+    qint64 utcSeconds = 0;       // the moment of the row, seconds since 1970-01-01 UTC
+    int offsetSeconds = 0;       // the local time's offset from UTC at that moment (+3600 in CET)
+    QString device;              // the device's name; empty for rows imported from CSV logs
+    std::optional<double> ph;    // each value as a number, or nothing where the row's field was
     std::optional<double> phMin; //   not one
     std::optional<double> phMax;
     std::optional<double> ppm;
