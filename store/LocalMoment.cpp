@@ -50,4 +50,21 @@ ExactMoment exactMoment(qint64 wall, std::optional<qint64> notBefore) {
     return {chosen, offsetAt(chosen)};
 }
 
+ExactMoment LocalMoments::of(qint64 wall, std::optional<qint64> notBefore) {
+    const qint64 day = wall >= 0 ? wall / kDay : (wall - kDay + 1) / kDay;
+    if (!dayKnown_ || day != day_) {
+        // Whatever moment a clock reading of this day stands for lies within 14 hours of it;
+        // the same offset two days either side means no change between (changes are months
+        // apart).
+        const int before = offsetAt((day - 2) * kDay);
+        const int after = offsetAt((day + 3) * kDay);
+        steadyOffset_ = before == after ? std::optional(before) : std::nullopt;
+        day_ = day;
+        dayKnown_ = true;
+    }
+    if (steadyOffset_)
+        return {wall - *steadyOffset_, *steadyOffset_};
+    return exactMoment(wall, notBefore);
+}
+
 } // namespace tivrel

@@ -23,4 +23,16 @@ qint64 wallSeconds(const QDate& day, int secondOfDay);
 // clock skipped (the hour forward) is read with the offset before the change.
 ExactMoment exactMoment(qint64 wall, std::optional<qint64> notBefore);
 
+// exactMoment() for many readings in a row, a year of logs in a few hundred milliseconds: on a
+// day far from any change of offset the offset is asked once for the whole day.
+class LocalMoments {
+public:
+    ExactMoment of(qint64 wall, std::optional<qint64> notBefore);
+
+private:
+    qint64 day_ = 0;
+    bool dayKnown_ = false;
+    std::optional<int> steadyOffset_; // the day's one offset, none near a change
+};
+
 } // namespace tivrel

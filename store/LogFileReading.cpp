@@ -96,9 +96,10 @@ LogFileReading readLogFile(const QByteArray& bytes, const QString& fileName,
     }
 
     result.log.readings.reserve(rows.size());
+    LocalMoments moments;
     std::optional<qint64> previousUtc;
     for (WallRow& row : rows) {
-        const ExactMoment moment = exactMoment(row.wall, previousUtc);
+        const ExactMoment moment = moments.of(row.wall, previousUtc);
         row.reading.utcSeconds = moment.utcSeconds;
         row.reading.offsetSeconds = moment.offsetSeconds;
         previousUtc = moment.utcSeconds;
