@@ -27,11 +27,30 @@ struct WallRow {
     StoredReading reading;
 };
 
-// The rows after the longest break move forward by `days` and are marked as guessed.
+std::vector<ExactMoment> exactMomentsOf(const std::vector<WallRow>& rows) {
+    std::vector<ExactMoment> exact;
+    exact.reserve(rows.size());
+    LocalMoments moments;
+    std::optional<qint64> previousUtc;
+    for (const WallRow& row : rows) {
+        exact.push_back(moments.of(row.wall, previousUtc));
+        previousUtc = exact.back().utcSeconds;
+    }
+    return exact;
+}
+
+// The rows after the longest break move forward by `days` and are marked as guessed. A clock
+// that went back by less than two hours outside a daylight-saving change went round a whole
+// day at least: that break is counted as the day less the hours back.
 void moveAfterLongestBreak(std::vector<WallRow>& rows, qint64 days) {
+    const std::vector<ExactMoment> moments = exactMomentsOf(rows);
+    auto breakBefore = [&moments](std::size_t n) {
+        const qint64 gap = moments[n].utcSeconds - moments[n - 1].utcSeconds;
+        return gap < 0 ? gap + kDay : gap;
+    };
     std::size_t after = 1;
     for (std::size_t n = 2; n < rows.size(); ++n)
-        if (rows[n].wall - rows[n - 1].wall > rows[after].wall - rows[after - 1].wall)
+        if (breakBefore(n) > breakBefore(after))
             after = n;
     for (std::size_t n = after; n < rows.size(); ++n) {
         rows[n].wall += days * kDay;
@@ -95,17 +114,15 @@ LogFileReading readLogFile(const QByteArray& bytes, const QString& fileName,
         }
     }
 
+    const std::vector<ExactMoment> moments = exactMomentsOf(rows);
     result.log.readings.reserve(rows.size());
-    LocalMoments moments;
-    std::optional<qint64> previousUtc;
-    for (WallRow& row : rows) {
-        const ExactMoment moment = moments.of(row.wall, previousUtc);
-        row.reading.utcSeconds = moment.utcSeconds;
-        row.reading.offsetSeconds = moment.offsetSeconds;
-        previousUtc = moment.utcSeconds;
-        if (row.reading.approximate)
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        StoredReading& reading = rows[n].reading;
+        reading.utcSeconds = moments[n].utcSeconds;
+        reading.offsetSeconds = moments[n].offsetSeconds;
+        if (reading.approximate)
             ++result.approximate;
-        result.log.readings.push_back(std::move(row.reading));
+        result.log.readings.push_back(std::move(reading));
     }
     return result;
 }

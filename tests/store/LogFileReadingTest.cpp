@@ -182,6 +182,15 @@ INSTANTIATE_TEST_SUITE_P(
                  frame("2026-12-14T08:00:00Z"), frame("2026-12-14T08:01:00Z")},
                 "2026-12-14T08:05:00Z",
                 {2, 3}},
+        // Unplugged until a clock time a little earlier than the last row's, two days later:
+        // too little back for a next day, but the longest break all the same.
+        LogCase{"TwoDaysUnpluggedUntilAnEarlierClockTime",
+                "%d.%m.%Y",
+                {frame("2026-12-12T09:00:05Z"), frame("2026-12-12T09:01:00Z"),
+                 frame("2026-12-12T09:02:00Z"), frame("2026-12-14T08:30:00Z"),
+                 frame("2026-12-14T08:31:00Z")},
+                "2026-12-14T08:40:00Z",
+                {3, 4}},
         // Ended a few minutes after midnight with no row since: no day is missing.
         LogCase{"EndedJustPastMidnightMovesNothing",
                 "%d.%m.%Y",
