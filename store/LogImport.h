@@ -21,6 +21,11 @@
 //         show(summary.text);
 //     }
 //
+// Where the window keeps the formats it writes logs with (its desktop seam), pass them:
+// findLogsToImport(folder, store.importedLogs(), formats). Call everything from the thread that
+// uses the store (its database connection belongs to that thread); importLogs() takes about as
+// long as the store needs to write the rows, and `progress` is the place to keep a window alive.
+//
 // Nothing here shows a message or throws: a file that cannot be read, is not a log, names a date
 // that does not read in the chosen order or cannot be stored is counted and left out, and the
 // summary says so once for all of them.
