@@ -9,7 +9,7 @@ build="$top/build-fuzz"
 seconds="${TIVREL_FUZZ_SECONDS:-60}"
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTIVREL_FUZZ=ON -DTIVREL_WERROR=OFF >/dev/null
-targets=(fuzz_receive fuzz_number_text fuzz_window_state fuzz_settings_file)
+targets=(fuzz_receive fuzz_number_text fuzz_window_state fuzz_settings_file fuzz_log_import)
 existing=()
 for target in "${targets[@]}"; do
     [ -f "$top/fuzz/Fuzz$(echo "${target#fuzz_}" | sed -E 's/(^|_)([a-z])/\U\2/g').cpp" ] && existing+=("$target")
