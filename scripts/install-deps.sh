@@ -13,7 +13,7 @@ profile="${1:-test}"
 run_packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-serialport-dev libqt6serialport6 libjpeg-dev libsystemd-dev libmosquitto-dev
-    libqt6sql6-sqlite qt6-charts-dev
+    libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
     fonts-liberation fonts-dejavu-core
     xvfb xauth xdotool imagemagick x11-utils
 )
@@ -30,7 +30,7 @@ i386_packages=(
     g++-i686-linux-gnu
     qt6-base-dev:i386 qt6-serialport-dev:i386 libjpeg-dev:i386 libsystemd-dev:i386
     libmosquitto-dev:i386 libgtest-dev:i386 libx11-dev:i386
-    libqt6sql6-sqlite:i386 qt6-charts-dev:i386
+    libqt6sql6-sqlite:i386 qt6-charts-dev:i386 libqt6opengl6-dev:i386
 )
 
 case "$profile" in
