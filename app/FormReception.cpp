@@ -1,6 +1,7 @@
 // The receive event and the settings steps of the main window: frames from the device to the
 // readings and the settings fields, and the settings between spin edits, fields and frame.
 #include "app/Desktop.h"
+#include "app/HistoryLink.h"
 #include "app/MqttLink.h"
 #include "app/TivrelMainForm.h"
 #include "core/AppError.h"
@@ -118,6 +119,7 @@ void TForm1::HandleValidFrame() {
     RunLogStep([this] { LogFrame(); });
     LastFrameMinute = ClockMinute;
     Mqtt->frameHandled(LastFrame);
+    History->frameShown(LastFrame);
 }
 
 void TForm1::SpeedButton4Click() {

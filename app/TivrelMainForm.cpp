@@ -4,6 +4,7 @@
 
 #include "app/AppTexts.h"
 #include "app/Desktop.h"
+#include "app/HistoryLink.h"
 #include "app/MqttLink.h"
 #include "app/Text8.h"
 #include "app/WindowState.h"
@@ -41,6 +42,7 @@ TForm1::TForm1(tivrel::Desktop& desktop, QWidget* parent) : QWidget(parent), des
     connectHandlers();
     createConnectionWatch();
     Mqtt = std::make_unique<tivrel::MqttLink>(desktop_);
+    createHistoryLink();
     // The clock runs from the window's creation: its first tick comes with the first event
     // handled, inside the screen-size warning too. Each tick re-arms it for the next second.
     Timer1->setTimerType(Qt::PreciseTimer);
@@ -163,6 +165,7 @@ void TForm1::FormClose() {
         }
     }
     Mqtt->stop();
+    History->close();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

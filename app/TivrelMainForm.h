@@ -33,6 +33,7 @@ class ClickLabel;
 class ComPort;
 class Desktop;
 class DeviceWatch;
+class HistoryLink;
 class MqttLink;
 enum class SettingsDestination;
 struct Notice;
@@ -236,6 +237,11 @@ public:
     // The readings published over MQTT, when tivrel7-mqtt.conf in the working folder asks for
     // it: told of each connection, valid frame, loss, silence and the close.
     std::unique_ptr<tivrel::MqttLink> Mqtt;
+
+    // The pH history window, loaded at the first Ctrl+H or click on Label7 (FormHistory.cpp).
+    void createHistoryLink();
+    void OpenHistory();
+    std::unique_ptr<tivrel::HistoryLink> History;
 
     // The list of the serial ports present, opened from Edit1 (FormPortList.cpp).
     void Edit1ListRequested();                     // a click, Enter, the menu key, the right button

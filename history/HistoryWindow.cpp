@@ -1,0 +1,520 @@
+#include "history/HistoryWindow.h"
+
+#include "history/ExportRows.h"
+#include "history/HistoryChartView.h"
+#include "store/ReadingsStore.h"
+
+#include <QAreaSeries>
+#include <QBoxLayout>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QDir>
+#include <QFileInfo>
+#include <QGraphicsSimpleTextItem>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPen>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QTimer>
+#include <QValueAxis>
+#include <algorithm>
+#include <map>
+
+namespace tivrel {
+
+namespace {
+
+constexpr const char* kCaption = "Historia pH - Tivrel-7";
+constexpr double kMsPerSecond = 1000.0;
+constexpr int kLivePointsKept = 86400;   // a day of frames at one a second
+constexpr int kStoredRowRedrawMs = 1000; // rows stored in a burst make one redraw
+constexpr int kDayLabelMinWidth = 44;    // pixels a day needs for its CO2 share to be written
+constexpr int kOutputChartHeight = 130;
+
+// The outputs' bars share one axis: CO2 in the lower half, O2 in the upper, each at most
+// kBarHeight tall above its base.
+constexpr double kCo2Base = 0.0;
+constexpr double kO2Base = 1.1;
+constexpr double kBarHeight = 0.9;
+constexpr double kOutputAxisTop = 2.1;
+
+const QColor kDeviceColours[] = {QColor(0x15, 0x65, 0xC0), QColor(0xEF, 0x6C, 0x00),
+                                 QColor(0x6A, 0x1B, 0x9A), QColor(0x00, 0x83, 0x8F)};
+const QColor kRangeColour(0x2E, 0x7D, 0x32);
+const QColor kAlarmColour(0xC6, 0x28, 0x28);
+const QColor kO2Colour(0x42, 0xA5, 0xF5);
+const QColor kCo2Colour(0x8D, 0x6E, 0x63);
+const QColor kLiveColour(0xF9, 0xA8, 0x25);
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QLineSeries* lineOf(const PlotLine& points, const QColor& colour, qreal width,
+                    Qt::PenStyle style = Qt::SolidLine) {
+    auto* series = new QLineSeries;
+    series->replace(QList<QPointF>(points.begin(), points.end()));
+    QPen pen(colour);
+    pen.setWidthF(width);
+    pen.setStyle(style);
+    series->setPen(pen);
+    return series;
+}
+
+// A bar of an output's share: the share's steps above a base line.
+QAreaSeries* barOf(const PlotLine& shares, double base, const QColor& colour) {
+    auto* upper = new QLineSeries;
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(shares.size()));
+    for (const QPointF& share : shares)
+        points.append(QPointF(share.x(), base + kBarHeight * share.y()));
+    upper->replace(points);
+    auto* lower = new QLineSeries;
+    lower->append(shares.front().x(), base);
+    lower->append(shares.back().x(), base);
+    auto* area = new QAreaSeries(upper, lower);
+    area->setBrush(colour);
+    area->setPen(Qt::NoPen);
+    return area;
+}
+
+// The time axis' labels: hours within a couple of days, dates beyond.
+QString timeFormat(TimeSpan span) {
+    const qint64 length = span.toUtc - span.fromUtc;
+    if (length <= 2 * 86400)
+        return QStringLiteral("HH:mm");
+    if (length <= 14 * 86400)
+        return QStringLiteral("dd.MM HH:mm");
+    return QStringLiteral("dd.MM.yyyy");
+}
+
+qint64 nowUtc() {
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+// A range that moves on with new rows reaches this share of its length past now, so that it is
+// drawn afresh now and then rather than for every live frame.
+constexpr qint64 kFollowingSlackShare = 50;
+
+} // namespace
+
+HistoryWindow::HistoryWindow(const QString& storePath, HistoryHost& host) : host_(host) {
+    setWindowTitle(text(kCaption));
+    setObjectName(QStringLiteral("HistoryWindow"));
+    resize(960, 620);
+    redrawTimer_ = new QTimer(this);
+    redrawTimer_->setSingleShot(true);
+    connect(redrawTimer_, &QTimer::timeout, this, &HistoryWindow::redraw);
+    createCharts();
+    createControls();
+    openStore(storePath);
+}
+
+HistoryWindow::~HistoryWindow() = default;
+
+void HistoryWindow::createControls() {
+    auto* buttons = new QHBoxLayout;
+    const std::pair<const char*, HistoryRange> ranges[] = {{"24 h", HistoryRange::Day},
+                                                           {"7 dni", HistoryRange::Week},
+                                                           {"30 dni", HistoryRange::Month},
+                                                           {"wszystko", HistoryRange::All}};
+    for (const auto& [caption, range] : ranges) {
+        auto* button = new QPushButton(text(caption), this);
+        button->setObjectName(QStringLiteral("range ") + text(caption));
+        connect(button, &QPushButton::clicked, this, [this, r = range] { showRange(r); });
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    auto addButton = [&](const char* caption, const char* name, auto step) {
+        auto* button = new QPushButton(text(caption), this);
+        button->setObjectName(text(name));
+        connect(button, &QPushButton::clicked, this, step);
+        buttons->addWidget(button);
+        return button;
+    };
+    addButton("Otwórz plik…", "openButton", [this] { chooseStore(); });
+    // The import of older CSV logs: hidden until the import can be called from here.
+    importButton_ = addButton("Importuj dzienniki CSV…", "importButton", [] {});
+    importButton_->hide();
+    addButton("Zapisz obraz PNG…", "pngButton", [this] { exportPng(); });
+    addButton("Zapisz CSV…", "csvButton", [this] { exportCsv(); });
+
+    storeLabel_ = new QLabel(this);
+    storeLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    noticeLabel_ = new QLabel(this);
+    valuesLabel_ = new QLabel(this);
+    valuesLabel_->setText(text("Wskaż wykres, aby zobaczyć wartości; przeciągnij, aby "
+                               "powiększyć; kółkiem przesuń w czasie."));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(storeLabel_);
+    layout->addWidget(charts_, 1);
+    layout->addWidget(valuesLabel_);
+    layout->addWidget(noticeLabel_);
+}
+
+void HistoryWindow::createCharts() {
+    charts_ = new QWidget(this);
+    phChart_ = new QChart;
+    phChart_->setAnimationOptions(QChart::NoAnimation);
+    phChart_->legend()->setAlignment(Qt::AlignTop);
+    phTimeAxis_ = new QDateTimeAxis;
+    phTimeAxis_->setTickCount(7);
+    phAxis_ = new QValueAxis;
+    phAxis_->setTitleText(QStringLiteral("pH"));
+    phAxis_->setLabelFormat(QStringLiteral("%.2f"));
+    phChart_->addAxis(phTimeAxis_, Qt::AlignBottom);
+    phChart_->addAxis(phAxis_, Qt::AlignLeft);
+    phView_ = new HistoryChartView(phChart_, charts_);
+
+    outputChart_ = new QChart;
+    outputChart_->setAnimationOptions(QChart::NoAnimation);
+    outputChart_->legend()->hide();
+    outputTimeAxis_ = new QDateTimeAxis;
+    outputTimeAxis_->setTickCount(7);
+    auto* outputs = new QCategoryAxis;
+    outputs->setRange(0, kOutputAxisTop);
+    outputs->append(QStringLiteral("CO2"), kCo2Base + kBarHeight + 0.05);
+    outputs->append(QStringLiteral("O2"), kOutputAxisTop);
+    outputs->setGridLineVisible(false);
+    outputAxis_ = outputs;
+    outputChart_->addAxis(outputTimeAxis_, Qt::AlignBottom);
+    outputChart_->addAxis(outputAxis_, Qt::AlignLeft);
+    outputView_ = new HistoryChartView(outputChart_, charts_);
+    outputView_->setFixedHeight(kOutputChartHeight);
+
+    auto* layout = new QVBoxLayout(charts_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(phView_, 1);
+    layout->addWidget(outputView_);
+
+    connect(phTimeAxis_, &QDateTimeAxis::rangeChanged, this, [this] { axisMoved(); });
+    connect(outputTimeAxis_, &QDateTimeAxis::rangeChanged, this, [this] { axisMoved(); });
+    for (HistoryChartView* view : {phView_, outputView_}) {
+        connect(view, &HistoryChartView::panRequested, this, &HistoryWindow::panBy);
+        connect(view, &HistoryChartView::hovered, this, &HistoryWindow::showValuesAt);
+    }
+    connect(outputChart_, &QChart::plotAreaChanged, this, [this] { placeDayLabels(); });
+}
+
+bool HistoryWindow::openStore(const QString& path) {
+    QString error;
+    auto history = ReadingsHistory::open(path, &error);
+    if (!history) {
+        storeLabel_->setText(error);
+        if (history_)
+            return false; // the store shown stays
+        storePath_ = path;
+        history_.reset();
+        setSpan(followingSpan(nowUtc()), true);
+        redraw();
+        return false;
+    }
+    history_ = std::move(history);
+    storePath_ = path;
+    QString shown = text("Plik z odczytami: %1").arg(QDir::toNativeSeparators(path));
+    if (history_->readsCopy())
+        shown += text(" (tylko do odczytu: czytany z kopii)");
+    storeLabel_->setText(shown);
+    setSpan(followingSpan(nowUtc()), true);
+    redraw();
+    return true;
+}
+
+void HistoryWindow::chooseStore() {
+    const QString logger = QStringLiteral("/var/lib/tivrel7");
+    HistoryFileRequest request;
+    request.initialFolder = QFileInfo(logger).isDir() ? logger : QDir::currentPath();
+    request.proposedName = QString::fromUtf8(kReadingsStoreFileName);
+    request.filter = text("Odczyty Tivrel-7|*.sqlite|Wszystkie pliki|*");
+    const std::optional<QString> chosen = host_.chooseOpenFile(request, this);
+    if (chosen)
+        openStore(*chosen);
+}
+
+void HistoryWindow::showRange(HistoryRange range) {
+    range_ = range;
+    setSpan(followingSpan(nowUtc()), true);
+    redraw();
+}
+
+TimeSpan HistoryWindow::followingSpan(qint64 now) {
+    const std::optional<TimeSpan> extent = history_ ? history_->extent() : std::nullopt;
+    const TimeSpan plain = rangeSpan(range_, extent, now);
+    if (range_ == HistoryRange::All || plain.toUtc <= now)
+        return plain; // the whole store, or a store whose rows ended before this range
+    return rangeSpan(range_, extent, now + (plain.toUtc - plain.fromUtc) / kFollowingSlackShare);
+}
+
+void HistoryWindow::panBy(double fraction) {
+    setSpan(pannedSpan(span_, fraction), false);
+    redraw();
+}
+
+void HistoryWindow::setSpan(TimeSpan span, bool following) {
+    span_ = span;
+    following_ = following;
+}
+
+void HistoryWindow::axisMoved() {
+    if (placingAxes_)
+        return;
+    // A drag has zoomed one chart (or its right button zoomed out): the span follows it, and
+    // both charts are drawn afresh for it.
+    auto* axis = qobject_cast<QDateTimeAxis*>(sender());
+    if (!axis)
+        axis = phTimeAxis_;
+    const qint64 from = axis->min().toSecsSinceEpoch();
+    const qint64 to = std::max(axis->max().toSecsSinceEpoch(), from + 60);
+    setSpan({from, to}, false);
+    redrawTimer_->start(0);
+}
+
+int HistoryWindow::columnCount() const {
+    const int plotWidth = static_cast<int>(phChart_->plotArea().width());
+    return std::max(100, plotWidth > 10 ? plotWidth : phView_->width() - 120);
+}
+
+void HistoryWindow::redraw() {
+    redrawTimer_->stop();
+    plot_ = history_ ? loadPlot(*history_, span_, columnCount()) : HistoryPlot{};
+    days_ = history_ ? history_->co2Days(span_) : std::vector<DayShare>{};
+    // Series attached to an axis stretch it to their points: that is no move of the user's.
+    placingAxes_ = true;
+    fillSeries();
+    placeAxes();
+    placingAxes_ = false;
+    placeDayLabels();
+}
+
+void HistoryWindow::fillSeries() {
+    phChart_->removeAllSeries();
+    outputChart_->removeAllSeries();
+    std::size_t colourIndex = 0;
+    auto add = [](QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y,
+                  const QString& name) {
+        series->setName(name);
+        chart->addSeries(series);
+        series->attachAxis(x);
+        series->attachAxis(y);
+        // One entry in the legend for each kind of line: a line broken by gaps is many series.
+        const bool named = !name.isEmpty();
+        for (QLegendMarker* marker : chart->legend()->markers(series))
+            marker->setVisible(named);
+    };
+    bool rangeNamed = false;
+    bool alarmNamed = false;
+    for (const DevicePlot& device : plot_.devices) {
+        const QColor colour = kDeviceColours[colourIndex++ % std::size(kDeviceColours)];
+        auto limit = [&](const PlotLine& line, const QColor& c, Qt::PenStyle style, bool& named,
+                         const char* name) {
+            if (line.size() < 2)
+                return;
+            add(phChart_, lineOf(line, c, 1, style), phTimeAxis_, phAxis_,
+                named ? QString() : text(name));
+            named = true;
+        };
+        limit(device.rangeLow, kRangeColour, Qt::SolidLine, rangeNamed, "zakres pH");
+        limit(device.rangeHigh, kRangeColour, Qt::SolidLine, rangeNamed, "zakres pH");
+        limit(device.alarmLow, kAlarmColour, Qt::DashLine, alarmNamed, "granice alarmu");
+        limit(device.alarmHigh, kAlarmColour, Qt::DashLine, alarmNamed, "granice alarmu");
+        bool deviceNamed = false;
+        for (const PlotLine& piece : device.ph) {
+            add(phChart_, lineOf(piece, colour, 2), phTimeAxis_, phAxis_,
+                deviceNamed ? QString() : deviceCaption(device.device));
+            deviceNamed = true;
+        }
+        if (!device.phDots.empty()) {
+            auto* dots = new QScatterSeries;
+            dots->replace(QList<QPointF>(device.phDots.begin(), device.phDots.end()));
+            dots->setColor(colour);
+            dots->setBorderColor(colour);
+            dots->setMarkerSize(5);
+            add(phChart_, dots, phTimeAxis_, phAxis_,
+                deviceNamed ? QString() : deviceCaption(device.device));
+        }
+        if (device.o2.size() >= 2) {
+            add(outputChart_, barOf(device.o2, kO2Base, kO2Colour), outputTimeAxis_, outputAxis_,
+                QStringLiteral("O2"));
+            add(outputChart_, barOf(device.co2, kCo2Base, kCo2Colour), outputTimeAxis_, outputAxis_,
+                QStringLiteral("CO2"));
+        }
+    }
+    liveSeries_ = new QScatterSeries;
+    liveSeries_->setColor(kLiveColour);
+    liveSeries_->setBorderColor(kLiveColour);
+    liveSeries_->setMarkerSize(6);
+    QList<QPointF> live;
+    const double from = static_cast<double>(span_.fromUtc) * kMsPerSecond;
+    const double to = static_cast<double>(span_.toUtc) * kMsPerSecond;
+    for (const QPointF& point : live_)
+        if (point.x() >= from && point.x() < to)
+            live.append(point);
+    liveSeries_->replace(live);
+    add(phChart_, liveSeries_, phTimeAxis_, phAxis_, text("na żywo"));
+}
+
+void HistoryWindow::placeAxes() {
+    const bool placing = placingAxes_;
+    placingAxes_ = true;
+    const QDateTime from = QDateTime::fromSecsSinceEpoch(span_.fromUtc);
+    const QDateTime to = QDateTime::fromSecsSinceEpoch(span_.toUtc);
+    for (QDateTimeAxis* axis : {phTimeAxis_, outputTimeAxis_}) {
+        axis->setFormat(timeFormat(span_));
+        axis->setRange(from, to);
+    }
+    auto bounds = phBounds(plot_);
+    for (const QPointF& point : liveSeries_->points()) {
+        if (!bounds)
+            bounds.emplace(point.y(), point.y());
+        bounds->first = std::min(bounds->first, point.y());
+        bounds->second = std::max(bounds->second, point.y());
+    }
+    if (!bounds)
+        bounds.emplace(6.0, 8.0);
+    const double margin = std::max(0.05, (bounds->second - bounds->first) * 0.05);
+    phAxis_->setRange(bounds->first - margin, bounds->second + margin);
+    outputAxis_->setRange(0, kOutputAxisTop);
+    placingAxes_ = placing;
+}
+
+void HistoryWindow::placeDayLabels() {
+    for (QGraphicsSimpleTextItem* label : dayLabels_)
+        delete label;
+    dayLabels_.clear();
+    // Devices' shares of one day taken together, weighted by their rows.
+    std::map<QDate, std::pair<int, double>> byDay;
+    for (const DayShare& day : days_) {
+        auto& [rows, on] = byDay[day.day];
+        rows += day.rows;
+        on += day.co2Percent * day.rows;
+    }
+    const QRectF area = outputChart_->plotArea();
+    for (const auto& [day, share] : byDay) {
+        const double start = static_cast<double>(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch());
+        const double end =
+            static_cast<double>(QDateTime(day.addDays(1), QTime(0, 0)).toMSecsSinceEpoch());
+        const QPointF left = outputChart_->mapToPosition(QPointF(start, kOutputAxisTop),
+                                                         outputChart_->series().value(0));
+        const QPointF right = outputChart_->mapToPosition(QPointF(end, kOutputAxisTop),
+                                                          outputChart_->series().value(0));
+        if (outputChart_->series().isEmpty() || right.x() - left.x() < kDayLabelMinWidth)
+            continue;
+        const double middle =
+            (std::max(left.x(), area.left()) + std::min(right.x(), area.right())) / 2;
+        auto* label = new QGraphicsSimpleTextItem(
+            QStringLiteral("CO2 %1%").arg(qRound(share.second / share.first)), outputChart_);
+        const QRectF box = label->boundingRect();
+        if (middle - box.width() / 2 < area.left() || middle + box.width() / 2 > area.right()) {
+            delete label;
+            continue;
+        }
+        label->setPos(middle - box.width() / 2, area.top() + 1);
+        label->setToolTip(text("Udział czasu pracy wyjścia CO2 w dniu %1")
+                              .arg(day.toString(QStringLiteral("dd.MM.yyyy"))));
+        dayLabels_.push_back(label);
+    }
+}
+
+void HistoryWindow::showValuesAt(double xMs) {
+    const QString values = hoverText(plot_, xMs);
+    if (!values.isEmpty())
+        valuesLabel_->setText(values);
+}
+
+void HistoryWindow::readingStored(const StoredReading& reading) {
+    if (!history_ && QFileInfo::exists(storePath_)) {
+        openStore(storePath_); // the first row has just made the store
+        return;
+    }
+    if (following_ && reading.utcSeconds >= span_.toUtc)
+        setSpan(followingSpan(nowUtc()), true);
+    if (reading.utcSeconds >= span_.fromUtc && reading.utcSeconds < span_.toUtc &&
+        !redrawTimer_->isActive())
+        redrawTimer_->start(kStoredRowRedrawMs);
+}
+
+void HistoryWindow::livePh(double ph, qint64 utcSeconds) {
+    if (static_cast<int>(live_.size()) >= kLivePointsKept)
+        live_.erase(live_.begin(), live_.begin() + kLivePointsKept / 2);
+    const QPointF point(static_cast<double>(utcSeconds) * kMsPerSecond, ph);
+    live_.push_back(point);
+    if (following_ && utcSeconds >= span_.toUtc) {
+        setSpan(followingSpan(utcSeconds), true);
+        redrawTimer_->start(0);
+        return;
+    }
+    if (utcSeconds >= span_.fromUtc && utcSeconds < span_.toUtc && liveSeries_) {
+        liveSeries_->append(point);
+        if (point.y() < phAxis_->min() || point.y() > phAxis_->max())
+            placeAxes();
+    }
+}
+
+void HistoryWindow::exportPng() {
+    HistoryFileRequest request;
+    request.initialFolder = QDir::currentPath();
+    request.proposedName = QStringLiteral("historia-ph.png");
+    request.defaultSuffix = QStringLiteral("png");
+    request.filter = text("Obraz PNG|*.png");
+    const std::optional<QString> path = host_.chooseSaveFile(request, this);
+    if (!path)
+        return;
+    if (charts_->grab().save(*path, "PNG"))
+        noticeLabel_->setText(text("Zapisano obraz: %1").arg(QDir::toNativeSeparators(*path)));
+    else
+        noticeLabel_->setText(
+            text("Nie można zapisać obrazu w pliku %1").arg(QDir::toNativeSeparators(*path)));
+}
+
+void HistoryWindow::exportCsv() {
+    HistoryFileRequest request;
+    request.initialFolder = QDir::currentPath();
+    request.proposedName = QStringLiteral("historia-ph.csv");
+    request.defaultSuffix = QStringLiteral("csv");
+    request.filter = text("Plik CSV|*.csv");
+    const std::optional<QString> path = host_.chooseSaveFile(request, this);
+    if (!path)
+        return;
+    const std::vector<StoredReading> rows =
+        history_ ? history_->readings(span_) : std::vector<StoredReading>{};
+    QString error;
+    if (writeExportCsv(*path, rows, &error))
+        noticeLabel_->setText(text("Zapisano %1 wierszy w pliku %2")
+                                  .arg(rows.size())
+                                  .arg(QDir::toNativeSeparators(*path)));
+    else
+        noticeLabel_->setText(
+            text("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(*path), error));
+}
+
+QString HistoryWindow::statusText() const {
+    return storeLabel_->text();
+}
+
+QString HistoryWindow::valuesText() const {
+    return valuesLabel_->text();
+}
+
+QString HistoryWindow::noticeText() const {
+    return noticeLabel_->text();
+}
+
+int HistoryWindow::livePointCount() const {
+    return liveSeries_ ? static_cast<int>(liveSeries_->count()) : 0;
+}
+
+void HistoryWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The columns follow the chart's width: a wider window asks for more of them.
+    if (history_)
+        redrawTimer_->start(0);
+}
+
+} // namespace tivrel

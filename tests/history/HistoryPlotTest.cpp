@@ -1,0 +1,114 @@
+// What the chart draws from rows and from columns: where the line breaks, where a lone row
+// becomes a dot, the alarm limits as the device computes them, and when the database sums up.
+#include "history/HistoryPlot.h"
+
+#include "tests/history/TestStore.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tivrel::test {
+namespace {
+
+constexpr qint64 kStart = 1'781'000'000;
+
+StoredReading row(qint64 utc, double ph) {
+    StoredReading reading;
+    reading.utcSeconds = utc;
+    reading.device = QStringLiteral("ttyUSB0");
+    reading.ph = ph;
+    return reading;
+}
+
+struct GapCase {
+    const char* name;
+    std::vector<qint64> times; // seconds after kStart
+    std::vector<std::size_t> pieces;
+    std::size_t dots;
+};
+
+void PrintTo(const GapCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class PlotGaps : public ::testing::TestWithParam<GapCase> {};
+
+TEST_P(PlotGaps, RowsFurtherApartThanThreeMinutesBreakTheLine) {
+    std::vector<StoredReading> rows;
+    for (const qint64 time : GetParam().times)
+        rows.push_back(row(kStart + time, 7.0 + time / 1e5));
+    const HistoryPlot plot = plotReadings(rows);
+    ASSERT_EQ(plot.devices.size(), 1u);
+    std::vector<std::size_t> pieces;
+    for (const PlotLine& piece : plot.devices[0].ph)
+        pieces.push_back(piece.size());
+    EXPECT_EQ(pieces, GetParam().pieces);
+    EXPECT_EQ(plot.devices[0].phDots.size(), GetParam().dots);
+    EXPECT_FALSE(plot.summed);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, PlotGaps, ::testing::Values(
+    GapCase{"MinuteRows", {0, 60, 120, 180}, {4}, 0},
+    GapCase{"ThreeMinutesApartStillJoin", {0, 60, 240, 300}, {4}, 0},
+    GapCase{"MoreThanThreeMinutesBreak", {0, 60, 241, 301}, {2, 2}, 0},
+    GapCase{"ALoneRowIsADot", {0, 60, 600, 1200, 1260}, {2, 2}, 1},
+    GapCase{"OneRow", {0}, {}, 1}),
+    [](const auto& param) { return std::string(param.param.name); });
+// clang-format on
+
+TEST(PlotLimits, TheAlarmLimitsWidenTheRangeByTheMarginInHundredths) {
+    StoredReading reading = row(kStart, 7.0);
+    reading.phMin = 6.8;
+    reading.phMax = 7.2;
+    reading.alarm = 15;
+    StoredReading next = reading;
+    next.utcSeconds += 60;
+    const HistoryPlot plot = plotReadings({reading, next});
+    const DevicePlot& device = plot.devices.at(0);
+    ASSERT_FALSE(device.alarmLow.empty());
+    EXPECT_DOUBLE_EQ(device.rangeLow.front().y(), 6.8);
+    EXPECT_DOUBLE_EQ(device.rangeHigh.front().y(), 7.2);
+    EXPECT_DOUBLE_EQ(device.alarmLow.front().y(), 6.65);
+    EXPECT_DOUBLE_EQ(device.alarmHigh.front().y(), 7.35);
+    const auto bounds = phBounds(plot);
+    ASSERT_TRUE(bounds);
+    EXPECT_DOUBLE_EQ(bounds->first, 6.65);
+    EXPECT_DOUBLE_EQ(bounds->second, 7.35);
+}
+
+TEST(PlotDevices, EachDeviceHasItsLineAndImportedRowsTheirs) {
+    StoredReading imported = row(kStart + 30, 7.1);
+    imported.device.clear();
+    const HistoryPlot plot =
+        plotReadings({row(kStart, 7.0), imported, row(kStart + 60, 7.0), imported});
+    ASSERT_EQ(plot.devices.size(), 2u);
+    EXPECT_EQ(deviceCaption(plot.devices[0].device), QStringLiteral("ttyUSB0"));
+    EXPECT_EQ(deviceCaption(plot.devices[1].device), QString::fromUtf8("z importu"));
+}
+
+// At most kRowsPerColumn rows a pixel column are drawn one by one; more are summed up.
+TEST(PlotChoice, TheDatabaseSumsUpWhenRowsOutnumberTheColumns) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("store.sqlite"));
+    TestStore store(path);
+    std::vector<StoredReading> rows;
+    for (int i = 0; i < 400; ++i)
+        rows.push_back(row(kStart + i * 60, 7.0 + (i % 10) / 100.0));
+    store.add(rows);
+    auto history = ReadingsHistory::open(path, nullptr);
+    ASSERT_TRUE(history);
+    const TimeSpan span{kStart, kStart + 400 * 60};
+    EXPECT_FALSE(loadPlot(*history, span, 200).summed);
+    const HistoryPlot summed = loadPlot(*history, span, 199);
+    EXPECT_TRUE(summed.summed);
+    EXPECT_EQ(summed.rows, 400);
+    // Every column's lowest and highest pH, so the line covers the spread of its rows.
+    const auto bounds = phBounds(summed);
+    EXPECT_DOUBLE_EQ(bounds->first, 7.0);
+    EXPECT_DOUBLE_EQ(bounds->second, 7.09);
+    EXPECT_LE(summed.devices.at(0).ph.at(0).size(), 2u * 199);
+}
+
+} // namespace
+} // namespace tivrel::test
