@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPen>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -32,7 +33,7 @@ constexpr const char* kCaption = "Historia pH - Tivrel-7";
 constexpr double kMsPerSecond = 1000.0;
 constexpr int kLivePointsKept = 86400;   // a day of frames at one a second
 constexpr int kStoredRowRedrawMs = 1000; // rows stored in a burst make one redraw
-constexpr int kDayLabelMinWidth = 44;    // pixels a day needs for its CO2 share to be written
+constexpr int kDayLabelMinWidth = 30;    // pixels a day needs for its CO2 share to be written
 constexpr int kOutputChartHeight = 130;
 
 // The outputs' bars share one axis: CO2 in the lower half, O2 in the upper, each at most
@@ -163,6 +164,9 @@ void HistoryWindow::createCharts() {
     phChart_ = new QChart;
     phChart_->setAnimationOptions(QChart::NoAnimation);
     phChart_->legend()->setAlignment(Qt::AlignTop);
+    // pH with a decimal comma, as the device and the main window write it.
+    phChart_->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
+    phChart_->setLocalizeNumbers(true);
     phTimeAxis_ = new QDateTimeAxis;
     phTimeAxis_->setTickCount(7);
     phAxis_ = new QValueAxis;
@@ -284,7 +288,11 @@ int HistoryWindow::columnCount() const {
 void HistoryWindow::redraw() {
     redrawTimer_->stop();
     plot_ = history_ ? loadPlot(*history_, span_, columnCount()) : HistoryPlot{};
-    days_ = history_ ? history_->co2Days(span_) : std::vector<DayShare>{};
+    // The days' CO2 shares are asked for only where there is room to write them.
+    const double dayWidth = static_cast<double>(columnCount()) * 86400 /
+                            static_cast<double>(std::max<qint64>(1, span_.toUtc - span_.fromUtc));
+    days_ = history_ && dayWidth >= kDayLabelMinWidth ? history_->co2Days(span_)
+                                                      : std::vector<DayShare>{};
     // Series attached to an axis stretch it to their points: that is no move of the user's.
     placingAxes_ = true;
     fillSeries();
@@ -409,15 +417,20 @@ void HistoryWindow::placeDayLabels() {
         const double middle =
             (std::max(left.x(), area.left()) + std::min(right.x(), area.right())) / 2;
         auto* label = new QGraphicsSimpleTextItem(
-            QStringLiteral("CO2 %1%").arg(qRound(share.second / share.first)), outputChart_);
+            QStringLiteral("%1%").arg(qRound(share.second / share.first)), outputChart_);
         const QRectF box = label->boundingRect();
         if (middle - box.width() / 2 < area.left() || middle + box.width() / 2 > area.right()) {
             delete label;
             continue;
         }
-        label->setPos(middle - box.width() / 2, area.top() + 1);
+        // Above the bars where the chart's margin has room, over them otherwise.
+        const double top =
+            area.top() >= box.height() + 2 ? area.top() - box.height() - 1 : area.top() + 1;
+        label->setPos(middle - box.width() / 2, top);
+        label->setZValue(100);
         label->setToolTip(text("Udział czasu pracy wyjścia CO2 w dniu %1")
                               .arg(day.toString(QStringLiteral("dd.MM.yyyy"))));
+        label->setData(0, day);
         dayLabels_.push_back(label);
     }
 }
@@ -504,6 +517,13 @@ QString HistoryWindow::valuesText() const {
 
 QString HistoryWindow::noticeText() const {
     return noticeLabel_->text();
+}
+
+QStringList HistoryWindow::dayLabelTexts() const {
+    QStringList texts;
+    for (const QGraphicsSimpleTextItem* label : dayLabels_)
+        texts << label->data(0).toDate().toString(Qt::ISODate) + u' ' + label->text();
+    return texts;
 }
 
 int HistoryWindow::livePointCount() const {

@@ -52,6 +52,8 @@ public:
     QString valuesText() const;
     QString noticeText() const;
     int livePointCount() const;
+    // The CO2 shares written over the days shown, each after its day: "2026-12-13 33%".
+    QStringList dayLabelTexts() const;
     HistoryChartView* chartView() const { return phView_; }
 
 protected:

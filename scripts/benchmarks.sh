@@ -12,6 +12,9 @@
 #   the logger's frames and log rows while its MQTT broker runs, is stopped and comes back
 #   (tivrel7-bench-mqtt-broker-down): goal no frame handled or row written more than 50 ms after
 #   the frame's last byte
+#   the pH history over a year of minute readings (tivrel7-bench-history): opened with the
+#   30-day view drawn and switched to the whole year, goal < 1 s each; a redraw at each turn of
+#   the wheel, goal < 16 ms; resident memory with the year loaded, goal < 60 MB
 # Usage: scripts/benchmarks.sh [--quick]   (--quick: shorter runs, for a smoke test)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -68,6 +71,8 @@ mqtt_seconds=15
 [ "$quick" = "--quick" ] && mqtt_seconds=5
 "$build/bench/tivrel7-bench-mqtt-broker-down" --seconds "$mqtt_seconds" >"$work/mqtt.txt" 2>/dev/null
 
+QT_QPA_PLATFORM=offscreen "$build/bench/tivrel7-bench-history" >"$work/history.txt" 2>/dev/null
+
 echo
 echo "| figure | measured | goal |"
 echo "|---|---|---|"
@@ -85,9 +90,19 @@ echo "| CPU there (a bare Qt serial reader: $(field 11)) | $(field 10) | < 2 % |
 mqtt_max=$(awk '/^broker stopped/ {for (i = 1; i <= NF; ++i) if ($i == "max") print $(i + 1)}' \
            "$work/mqtt.txt" | sort -n | tail -n 1)
 echo "| slowest frame handling or log row while the MQTT broker is stopped | ${mqtt_max} ms | < 50 ms |"
+history_figure() { awk -v key="$1" 'index($0, key) == 1 {sub(/^[^:]*: /, ""); print; exit}' "$work/history.txt"; }
+echo "| pH history, a year of minute rows: opened with 30 days drawn | $(history_figure open_30_days_drawn_ms | awk '{print $1}') ms | < 1000 ms |"
+echo "| pH history: switched to the whole year and drawn | $(history_figure switch_to_all_drawn_ms | awk '{print $1}') ms | < 1000 ms |"
+echo "| pH history: redraw at a turn of the wheel, 30 days, median / max | $(history_figure 'pan_redraw_ms (30 days' | awk '{print $2 " / " $4}') ms | < 16 ms |"
+echo "| pH history: redraw at a turn of the wheel, whole year, median / max | $(history_figure 'pan_redraw_ms (all' | awk '{print $2 " / " $4}') ms | < 16 ms |"
+echo "| pH history: resident memory with a year loaded (VmHWM) | $(history_figure resident_kb | awk '{printf "%.1f", $4 / 1024}') MB | < 60 MB |"
+echo "| pH history: import of the year's daily CSV logs | $(history_figure csv_import_ms) | |"
 echo
 echo "Reception benchmark in full:"
 cat "$work/bench.txt"
 echo
 echo "MQTT broker away, in full:"
 cat "$work/mqtt.txt"
+echo
+echo "pH history over a year, in full:"
+cat "$work/history.txt"

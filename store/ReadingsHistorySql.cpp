@@ -152,26 +152,33 @@ std::vector<ColumnSummary> ReadingsHistorySql::columns(TimeSpan span, int column
     std::vector<ColumnSummary> result;
     if (columnCount <= 0 || span.toUtc <= span.fromUtc)
         return result;
-    const QString column = QStringLiteral("(utc - %1) * %2 / %3")
-                               .arg(span.fromUtc)
-                               .arg(columnCount)
-                               .arg(span.toUtc - span.fromUtc);
-    const QString where = spanCondition(span);
-    // The settings a column shows are those of its last row that had any: SQLite takes a bare
-    // column's value from the row that gave MAX(utc) when that is the query's one aggregate.
+    const qint64 length = span.toUtc - span.fromUtc;
+    const QString column =
+        QStringLiteral("(utc - %1) * %2 / %3").arg(span.fromUtc).arg(columnCount).arg(length);
+    // The first second of column c and of the next, the inverse of the column's formula.
+    const QString columnStart = QStringLiteral("%1 + (s.col * %2 + %3) / %4")
+                                    .arg(span.fromUtc)
+                                    .arg(length)
+                                    .arg(columnCount - 1)
+                                    .arg(columnCount);
+    const QString columnEnd = QStringLiteral("%1 + ((s.col + 1) * %2 + %3) / %4")
+                                  .arg(span.fromUtc)
+                                  .arg(length)
+                                  .arg(columnCount - 1)
+                                  .arg(columnCount);
+    // One pass over the span's rows sums the columns up; the settings a column shows are those
+    // of its last row that had any, found through the time index from the column's end.
     const QString sql =
-        QStringLiteral("WITH summary AS (SELECT device, %1 AS col, COUNT(*) AS n, MIN(ph) AS low, "
-                       "MAX(ph) AS high, COUNT(ph) AS ph_rows, TOTAL(o2) AS o2_on, "
-                       "TOTAL(co2) AS co2_on, MAX(approximate) AS approx FROM readings WHERE %2 "
-                       "GROUP BY device, col), "
-                       "limits AS (SELECT device, %1 AS col, MAX(utc), ph_min, ph_max, alarm "
-                       "FROM readings WHERE %2 AND (ph_min IS NOT NULL OR ph_max IS NOT NULL "
-                       "OR alarm IS NOT NULL) GROUP BY device, col) "
-                       "SELECT summary.device, summary.col, n, low, high, ph_rows, o2_on, co2_on, "
-                       "approx, ph_min, ph_max, alarm FROM summary LEFT JOIN limits "
-                       "ON limits.device = summary.device AND limits.col = summary.col "
-                       "ORDER BY summary.device, summary.col")
-            .arg(column, where);
+        QStringLiteral(
+            "WITH s AS (SELECT device, %1 AS col, COUNT(*) AS n, MIN(ph) AS low, MAX(ph) AS high, "
+            "COUNT(ph) AS ph_rows, TOTAL(o2) AS o2_on, TOTAL(co2) AS co2_on, "
+            "MAX(approximate) AS approx FROM readings WHERE %2 GROUP BY device, col) "
+            "SELECT s.device, s.col, s.n, s.low, s.high, s.ph_rows, s.o2_on, s.co2_on, s.approx, "
+            "r.ph_min, r.ph_max, r.alarm FROM s LEFT JOIN readings r ON r.id = "
+            "(SELECT id FROM readings WHERE device = s.device AND utc >= %3 AND utc < %4 "
+            "AND (ph_min IS NOT NULL OR ph_max IS NOT NULL OR alarm IS NOT NULL) "
+            "ORDER BY utc DESC, id DESC LIMIT 1) ORDER BY s.device, s.col")
+            .arg(column, spanCondition(span), columnStart, columnEnd);
     QSqlQuery query(QSqlDatabase::database(connectionName_));
     query.setForwardOnly(true);
     if (!query.exec(sql))

@@ -62,8 +62,10 @@ protected:
             rows.push_back(row);
         }
         rowCount_ = static_cast<qint64>(rows.size());
-        for (const StoredReading& row : rows)
+        for (const StoredReading& row : rows) {
             times_.push_back(row.utcSeconds);
+            co2_.push_back(row.co2.value_or(false));
+        }
         store_ = std::make_unique<TestStore>(storePath());
         store_->add(rows);
         window_ = std::make_unique<HistoryWindow>(storePath(), host_);
@@ -92,6 +94,7 @@ protected:
     qint64 now_ = 0;
     qint64 rowCount_ = 0;
     std::vector<qint64> times_;
+    std::vector<bool> co2_;
     qint64 rowsIn(TimeSpan span) const {
         return std::count_if(times_.begin(), times_.end(),
                              [&](qint64 t) { return t >= span.fromUtc && t < span.toUtc; });
@@ -173,6 +176,41 @@ TEST_F(HistoryWindowTest, ALivePhAddsAPointWithinTheSpan) {
     EXPECT_EQ(window_->livePointCount(), before + 1);
     click(QStringLiteral("range 30 dni"));
     EXPECT_EQ(window_->livePointCount(), before + 2);
+}
+
+// Each day's label: the share of its rows with the gas on, as the rows say.
+TEST_F(HistoryWindowTest, EachDayShowsTheShareOfItsRowsWithTheCo2OutputOn) {
+    click(QStringLiteral("range 7 dni"));
+    const QStringList labels = window_->dayLabelTexts();
+    ASSERT_GE(labels.size(), 5) << labels.join(u',').toStdString();
+    // The first and last days are cut by the span; those between are whole.
+    for (const QString& label : labels.mid(1, labels.size() - 2)) {
+        const QDate day = QDate::fromString(label.section(u' ', 0, 0), Qt::ISODate);
+        int rows = 0;
+        int on = 0;
+        for (std::size_t i = 0; i < times_.size(); ++i) {
+            if (QDateTime::fromSecsSinceEpoch(times_[i]).date() != day)
+                continue;
+            ++rows;
+            on += co2_[i] ? 1 : 0;
+        }
+        ASSERT_GT(rows, 0) << label.toStdString();
+        EXPECT_EQ(label.section(u' ', 1), QStringLiteral("%1%").arg(qRound(100.0 * on / rows)));
+    }
+    click(QStringLiteral("range wszystko")); // forty days leave no room to write them
+    EXPECT_TRUE(window_->dayLabelTexts().isEmpty());
+}
+
+// A row the store has just taken is drawn without any action of the user's.
+TEST_F(HistoryWindowTest, ARowStoredWhileOpenIsDrawn) {
+    const qint64 before = window_->plot().rows;
+    StoredReading row;
+    row.utcSeconds = window_->shownSpan().toUtc - 5;
+    row.device = QStringLiteral("ttyUSB0");
+    row.ph = 7.05;
+    store_->add({row});
+    window_->readingStored(row);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->plot().rows == before + 1; }, 10000));
 }
 
 TEST_F(HistoryWindowTest, ExportWritesThePictureAndTheRowsInViewThatParseBack) {

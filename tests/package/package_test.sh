@@ -26,6 +26,7 @@ depends="$(dpkg-deb --field "$deb" Depends)"
 case "$depends" in *libqt6serialport6*) ;; *) fail "Depends lacks QtSerialPort: $depends" ;; esac
 case "$depends" in *fonts-liberation*) ;; *) fail "Depends lacks the window's font: $depends" ;; esac
 case "$depends" in *libmosquitto1*) ;; *) fail "Depends lacks the MQTT client: $depends" ;; esac
+case "$depends" in *libqt6charts6*) ;; *) fail "Depends lacks the history's charts: $depends" ;; esac
 lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
     { cat "$work/lintian.log"; fail "lintian"; }
 grep -E '^[EW]: ' "$work/lintian.log" && fail "lintian has errors or warnings"
@@ -33,6 +34,7 @@ grep -E '^[EW]: ' "$work/lintian.log" && fail "lintian has errors or warnings"
 root="$work/root"
 dpkg -x "$deb" "$root"
 for file in usr/bin/tivrel7 usr/lib/tivrel7/tivrel7-sim usr/lib/tivrel7/plugins/tivrel7-mqtt.so \
+            usr/lib/tivrel7/plugins/tivrel7-history.so \
             usr/share/applications/tivrel7.desktop \
             usr/share/metainfo/pl.tivrel7.tivrel7.metainfo.xml \
             usr/share/man/man1/tivrel7.1.gz usr/share/man/man1/tivrel7-logger.1.gz \

@@ -1,0 +1,313 @@
+// tivrel7-bench-history: a year of minute readings (525,600 rows) in a readings store and as the
+// daily CSV logs the program writes, then the history window over the store: how long it takes to
+// open with the 30-day view drawn, to switch to the whole year, to draw again at each turn of the
+// wheel, and how much memory it holds with the year loaded. Prints figures; asserts nothing.
+// Goals: the year opened and drawn in under 1 s, a redraw under 16 ms, under 60 MB resident.
+#include "bench/Percentile.h"
+#include "core/DateText.h"
+#include "core/LocaleFormats.h"
+#include "core/link/Frame.h"
+#include "core/log/LogNames.h"
+#include "core/log/LogRow.h"
+#include "history/HistoryPluginInterface.h"
+#include "history/HistoryWindow.h"
+#include "store/ReadingsSchema.h"
+#include "store/ReadingsStore.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVariant>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tivrel::StoredReading;
+
+constexpr int kMinutesInAYear = 365 * 24 * 60;
+constexpr int kPans = 40;
+
+// A tank through a year: the pH swings with the light (CO2 lowers it by day), drifts slowly with
+// the water's hardness, and wanders a little from minute to minute. The CO2 output opens above
+// the range's top and closes at its middle; the O2 output runs at night.
+std::vector<StoredReading> yearOfReadings(qint64 startUtc) {
+    std::vector<StoredReading> rows;
+    rows.reserve(kMinutesInAYear);
+    std::mt19937 random(7);
+    std::normal_distribution<double> wander(0.0, 0.004);
+    double noise = 0;
+    bool co2 = false;
+    for (int minute = 0; minute < kMinutesInAYear; ++minute) {
+        const qint64 utc = startUtc + static_cast<qint64>(minute) * 60;
+        const QDateTime local = QDateTime::fromSecsSinceEpoch(utc);
+        const double hour = local.time().hour() + local.time().minute() / 60.0;
+        const double day = minute / 1440.0;
+        noise = 0.98 * noise + wander(random);
+        const double ph = 7.0 + 0.12 * std::sin((hour - 9) / 24 * 2 * M_PI) +
+                          0.05 * std::sin(day / 29 * 2 * M_PI) + noise - (co2 ? 0.03 : 0);
+        if (ph > 7.2)
+            co2 = true;
+        else if (ph < 7.0)
+            co2 = false;
+        StoredReading row;
+        row.utcSeconds = utc;
+        row.offsetSeconds = local.offsetFromUtc();
+        row.device = QStringLiteral("ttyUSB0");
+        row.ph = std::round(ph * 100) / 100;
+        row.phMin = 6.8;
+        row.phMax = 7.2;
+        row.ppm = 15;
+        row.kh = 6;
+        row.alarm = 20;
+        row.o2 = hour < 8 || hour >= 22;
+        row.co2 = co2;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The store as the programs write it (WAL), filled in one transaction.
+bool fillStore(const QString& path, const std::vector<StoredReading>& rows) {
+    bool done = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "bench-fill");
+        db.setDatabaseName(path);
+        if (!db.open())
+            return false;
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        query.exec(
+            QStringLiteral("PRAGMA user_version=%1").arg(tivrel::readings_schema::kUserVersion));
+        query.exec(QString::fromUtf8(tivrel::readings_schema::kCreateReadings));
+        query.exec(QString::fromUtf8(tivrel::readings_schema::kCreateReadingsByTime));
+        query.exec(QString::fromUtf8(tivrel::readings_schema::kCreateImportedLogs));
+        db.transaction();
+        query.prepare(QStringLiteral(
+            "INSERT INTO readings (utc, utc_offset, device, ph, ph_min, ph_max, ppm, kh, alarm, "
+            "o2, co2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (const StoredReading& row : rows) {
+            query.addBindValue(row.utcSeconds);
+            query.addBindValue(row.offsetSeconds);
+            query.addBindValue(row.device);
+            for (const auto& value : {row.ph, row.phMin, row.phMax, row.ppm, row.kh, row.alarm})
+                query.addBindValue(*value);
+            query.addBindValue(*row.o2 ? 1 : 0);
+            query.addBindValue(*row.co2 ? 1 : 0);
+            if (!query.exec()) {
+                std::fprintf(stderr, "%s\n", qPrintable(query.lastError().text()));
+                return false;
+            }
+        }
+        done = db.commit();
+        query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("bench-fill");
+    return done;
+}
+
+std::string lineOf(const std::optional<double>& value, int decimals) {
+    std::string text = QString::number(*value, 'f', decimals).toStdString();
+    for (char& c : text)
+        if (c == '.')
+            c = ',';
+    return text;
+}
+
+// The same year as the window's log writes it: one file a day, started at midnight and given
+// its end name a minute before the next, the first row with seconds and the rest "hh:nn".
+int writeDailyLogs(const QString& folder, const std::vector<StoredReading>& rows) {
+    const tivrel::DateTimeFormats formats = tivrel::localeDateTimeFormats();
+    const std::string separator = tivrel::timeSeparator(formats.longTime);
+    int files = 0;
+    std::ofstream out;
+    std::string startName;
+    std::string dateText;
+    std::tm last{};
+    int day = -1;
+    auto finish = [&] {
+        if (!out.is_open())
+            return;
+        out.close();
+        const std::string end =
+            tivrel::logEndName(startName, dateText, tivrel::formatDateTime("%H%M%S", last));
+        std::rename(startName.c_str(), end.c_str());
+        ++files;
+    };
+    for (const StoredReading& row : rows) {
+        const std::tm local = tivrel::localTm(QDateTime::fromSecsSinceEpoch(row.utcSeconds));
+        bool first = false;
+        if (local.tm_yday != day) {
+            finish();
+            day = local.tm_yday;
+            dateText = tivrel::shortDateText(local, formats);
+            startName = tivrel::logStartName(folder.toStdString(), dateText,
+                                             tivrel::formatDateTime("%H%M%S", local));
+            out.open(startName, std::ios::binary);
+            out << tivrel::kLogHeader << "\r\n";
+            first = true;
+        }
+        tivrel::Frame frame{};
+        frame[0] = lineOf(row.ph, 2);
+        frame[1] = lineOf(row.phMin, 2);
+        frame[2] = lineOf(row.phMax, 2);
+        frame[3] = lineOf(row.ppm, 0);
+        frame[4] = lineOf(row.kh, 0);
+        frame[5] = lineOf(row.alarm, 0);
+        frame[6] = *row.o2 ? "1" : "0";
+        frame[7] = *row.co2 ? "1" : "0";
+        out << tivrel::formatLogRow(
+                   tivrel::timeText(first ? "hh:nn:ss" : "hh:nn", local, separator), frame)
+            << "\r\n";
+        last = local;
+    }
+    finish();
+    return files;
+}
+
+class NoDialogs : public tivrel::HistoryHost {
+public:
+    std::optional<QString> chooseSaveFile(const tivrel::HistoryFileRequest&, QWidget*) override {
+        return std::nullopt;
+    }
+    std::optional<QString> chooseOpenFile(const tivrel::HistoryFileRequest&, QWidget*) override {
+        return std::nullopt;
+    }
+};
+
+// The window drawn now, as the screen would show it.
+void drawNow(QWidget& window) {
+    QCoreApplication::processEvents();
+    window.repaint();
+    (void)window.grab();
+}
+
+double msSince(const QElapsedTimer& timer) {
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+long statusKb(const char* key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(static_cast<qsizetype>(std::strlen(key)))
+                .trimmed()
+                .split(' ')
+                .value(0)
+                .toLong();
+    return -1;
+}
+
+} // namespace
+
+// The window's figures, in a process of their own so that the year's rows made for the store
+// count nowhere in its memory.
+int windowFigures(const QString& store) {
+    NoDialogs dialogs;
+    QElapsedTimer timer;
+    timer.start();
+    tivrel::HistoryWindow window(store, dialogs);
+    window.resize(1280, 720);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    window.showRange(tivrel::HistoryRange::Month);
+    drawNow(window);
+    std::printf("open_30_days_drawn_ms: %.1f (goal < 1000)\n", msSince(timer));
+    const long openKb = statusKb("VmRSS:");
+    std::vector<double> paints;
+    for (int i = 0; i < kPans; ++i) {
+        timer.restart();
+        drawNow(window);
+        paints.push_back(msSince(timer));
+    }
+    std::printf("paint_alone_ms (30 days, nothing asked of the store): median %.1f\n",
+                tivrel::bench::percentile(paints, 0.5));
+
+    timer.restart();
+    window.showRange(tivrel::HistoryRange::All);
+    drawNow(window);
+    std::printf("switch_to_all_drawn_ms: %.1f (goal < 1000; %lld rows, summed into columns: %s)\n",
+                msSince(timer), static_cast<long long>(window.plot().rows),
+                window.plot().summed ? "yes" : "no");
+
+    for (const auto& [range, name] : {std::pair{tivrel::HistoryRange::Month, "30 days"},
+                                      std::pair{tivrel::HistoryRange::All, "all"},
+                                      std::pair{tivrel::HistoryRange::Day, "24 h"}}) {
+        window.showRange(range);
+        drawNow(window);
+        std::vector<double> pans;
+        for (int i = 0; i < kPans; ++i) {
+            timer.restart();
+            window.panBy(i < kPans / 2 ? -0.1 : 0.1);
+            drawNow(window);
+            pans.push_back(msSince(timer));
+            if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
+                std::printf("  pan %d: %lld rows, %s, %.1f ms\n", i,
+                            static_cast<long long>(window.plot().rows),
+                            window.plot().summed ? "columns" : "rows", pans.back());
+        }
+        std::printf("pan_redraw_ms (%s, %d pans): median %.1f max %.1f (goal < 16)\n", name, kPans,
+                    tivrel::bench::percentile(pans, 0.5), tivrel::bench::percentile(pans, 1.0));
+    }
+    std::printf("resident_kb with a year loaded: VmRSS %ld VmHWM %ld (goal < 61440; %ld after "
+                "opening with 30 days)\n",
+                statusKb("VmRSS:"), statusKb("VmHWM:"), openKb);
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 3 && arguments[1] == QStringLiteral("--window"))
+        return windowFigures(arguments[2]);
+
+    QTemporaryDir folder;
+    const QString store =
+        QDir(folder.path()).filePath(QString::fromUtf8(tivrel::kReadingsStoreFileName));
+    const qint64 now = QDateTime::currentSecsSinceEpoch() / 60 * 60;
+    std::vector<StoredReading> rows = yearOfReadings(now - kMinutesInAYear * 60LL + 60);
+
+    QElapsedTimer timer;
+    timer.start();
+    if (!fillStore(store, rows)) {
+        std::fprintf(stderr, "the store could not be filled\n");
+        return 1;
+    }
+    std::printf("store_fill_ms: %.0f (%d rows, %.1f MB)\n", msSince(timer),
+                static_cast<int>(rows.size()),
+                static_cast<double>(QFile(store).size()) / 1048576.0);
+    const QString logs = QDir(folder.path()).filePath(QStringLiteral("logs"));
+    QDir().mkpath(logs);
+    timer.restart();
+    const int files = writeDailyLogs(logs, rows);
+    std::printf("csv_write_ms: %.0f (%d daily files)\n", msSince(timer), files);
+    std::printf("csv_import_ms: n/a (the import needs the store's writing side)\n");
+    rows.clear();
+    rows.shrink_to_fit();
+    std::fflush(stdout);
+
+    QProcess window;
+    window.setProcessChannelMode(QProcess::ForwardedChannels);
+    window.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--window"), store});
+    window.waitForFinished(-1);
+    return window.exitCode();
+}
