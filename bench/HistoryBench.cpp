@@ -192,6 +192,8 @@ public:
 // The window drawn now, as the screen would show it.
 void drawNow(QWidget& window) {
     QCoreApplication::processEvents();
+    // The chart deletes what it replaced later, as an event loop would; there is none here.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     window.repaint();
     (void)window.grab();
 }
@@ -243,9 +245,10 @@ int windowFigures(const QString& store) {
     timer.restart();
     window.showRange(tivrel::HistoryRange::All);
     drawNow(window);
-    std::printf("switch_to_all_drawn_ms: %.1f (goal < 1000; %lld rows, summed into columns: %s)\n",
+    std::printf("switch_to_all_drawn_ms: %.1f (goal < 1000; %lld rows, summed into columns: %s; "
+                "VmRSS %ld kB)\n",
                 msSince(timer), static_cast<long long>(window.plot().rows),
-                window.plot().summed ? "yes" : "no");
+                window.plot().summed ? "yes" : "no", statusKb("VmRSS:"));
 
     for (const auto& [range, name] : {std::pair{tivrel::HistoryRange::Month, "30 days"},
                                       std::pair{tivrel::HistoryRange::All, "all"},
@@ -255,7 +258,7 @@ int windowFigures(const QString& store) {
         std::vector<double> pans;
         for (int i = 0; i < kPans; ++i) {
             timer.restart();
-            window.panBy(i < kPans / 2 ? -0.1 : 0.1);
+            window.panBy(i % 2 == 0 ? -0.1 : 0.1); // back and forth, within the year
             drawNow(window);
             pans.push_back(msSince(timer));
             if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
@@ -263,8 +266,9 @@ int windowFigures(const QString& store) {
                             static_cast<long long>(window.plot().rows),
                             window.plot().summed ? "columns" : "rows", pans.back());
         }
-        std::printf("pan_redraw_ms (%s, %d pans): median %.1f max %.1f (goal < 16)\n", name, kPans,
-                    tivrel::bench::percentile(pans, 0.5), tivrel::bench::percentile(pans, 1.0));
+        std::printf("pan_redraw_ms (%s, %d pans): median %.1f max %.1f (goal < 16; VmRSS %ld kB)\n",
+                    name, kPans, tivrel::bench::percentile(pans, 0.5),
+                    tivrel::bench::percentile(pans, 1.0), statusKb("VmRSS:"));
     }
     std::printf("resident_kb with a year loaded: VmRSS %ld VmHWM %ld (goal < 61440; %ld after "
                 "opening with 30 days)\n",

@@ -78,6 +78,9 @@ QAreaSeries* barOf(const PlotLine& shares, double base, const QColor& colour) {
     lower->append(shares.front().x(), base);
     lower->append(shares.back().x(), base);
     auto* area = new QAreaSeries(upper, lower);
+    // The area does not own its lines; they go with it.
+    upper->setParent(area);
+    lower->setParent(area);
     area->setBrush(colour);
     area->setPen(Qt::NoPen);
     return area;
