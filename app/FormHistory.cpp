@@ -45,6 +45,9 @@ void TForm1::createHistoryLink() {
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, &TForm1::OpenHistory);
     new PhLabelClick(Label7, [this] { OpenHistory(); });
+    // Each reading the log's step hands the store reaches an open history window.
+    connect(this, &TForm1::readingStored, this,
+            [this](const tivrel::StoredReading& reading) { History->readingStored(reading); });
 }
 
 void TForm1::OpenHistory() {

@@ -116,7 +116,11 @@ void TForm1::HandleValidFrame() {
     ReadingsLive();
     FieldsFromFrame();
     // A log that cannot be written is told and its rows wait; the frame stays valid.
+    const std::uint64_t rowsBefore = LogBacklog.rowsQueued;
     RunLogStep([this] { LogFrame(); });
+    // The store takes what the log takes; its own failures are its own.
+    if (LogBacklog.rowsQueued != rowsBefore)
+        StoreReading();
     LastFrameMinute = ClockMinute;
     Mqtt->frameHandled(LastFrame);
     History->frameShown(LastFrame);

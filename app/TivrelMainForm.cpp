@@ -164,6 +164,7 @@ void TForm1::FormClose() {
             showError(error.what());
         }
     }
+    FinishStore();
     Mqtt->stop();
     History->close();
 }

@@ -9,6 +9,8 @@
 #include "core/log/CsvLog.h"
 #include "core/log/LogNotices.h"
 #include "core/settings/SettingsFields.h"
+#include "store/StoreNotices.h"
+#include "store/StoredReading.h"
 
 #include <QWidget>
 #include <array>
@@ -97,6 +99,21 @@ public:
     tivrel::LogBacklog LogBacklog;
     QTimer* LogRetryTimer = nullptr;
 
+    // The readings store (FormStore.cpp), made at the first row the log gets: each row's frame
+    // is stored too; readings that cannot be written wait, are retried by StoreRetryTimer and
+    // told by notices, and are tried once more by the close.
+    void StoreReading();
+    void StoreRetryTimerTimer();
+    void TellStoreCondition(const tivrel::StoreCondition& condition);
+    void FinishStore();
+    std::unique_ptr<tivrel::ReadingsStore> Store;
+    QTimer* StoreRetryTimer = nullptr;
+
+signals:
+    // Each reading handed to the store, written or waiting: an open history window draws it.
+    void readingStored(const tivrel::StoredReading& reading);
+
+public:
     // Controls of the window itself.
     QLabel* Image3 = nullptr;
     tivrel::ClickLabel* Label3 = nullptr;
@@ -285,6 +302,7 @@ private:
     const tivrel::DateTimeFormats& desktopFormats() const; // the user's, as the desktop has them
     tivrel::LogNotices logNotices_;                        // FormLog.cpp
     bool logMarked_ = false;                               // FormLog.cpp
+    tivrel::StoreNotices storeNotices_;                    // FormStore.cpp
 
     // The pH alarm (FormAlarm.cpp) and ends that pass the close by (FormEnds.cpp).
 public:

@@ -7,11 +7,13 @@
 #include "core/log/LogRow.h"
 #include "core/log/StateFolder.h"
 #include "logger/LoggerTexts.h"
+#include "mqtt/DeviceId.h"
 #include "mqtt/ReadingsPublisher.h"
 #include "serial/ComPort.h"
 #include "serial/DeviceWatch.h"
 #include "serial/PortName.h"
 #include "serial/SerialIdentity.h"
+#include "store/FrameReading.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -71,10 +73,11 @@ LoggerRun::LoggerRun(const QString& portName, const RunSurroundings& around, QOb
     : QObject(parent), portName_(portName), around_(around),
       files_(std::make_unique<CountingFiles>(around.files)), port_(new ComPort(this)),
       watch_(new DeviceWatch(this)), staleWatch_(new StaleWatch(this)),
-      retryTimer_(new QTimer(this)) {
+      retryTimer_(new QTimer(this)), storeRetryTimer_(new QTimer(this)) {
     port_->setPortName(portName_);
     staleWatch_->setStaleAfter(kStaleAfterMs);
     retryTimer_->setSingleShot(true);
+    storeRetryTimer_->setSingleShot(true);
     connect(port_, &ComPort::rxChar, this, &LoggerRun::onRxChar);
     // Queued, as in the window: the port is released first, then the run changes.
     connect(port_, &ComPort::deviceLost, this, &LoggerRun::onDeviceLost, Qt::QueuedConnection);
@@ -83,6 +86,10 @@ LoggerRun::LoggerRun(const QString& portName, const RunSurroundings& around, QOb
     connect(staleWatch_, &StaleWatch::becameLive, this,
             [this] { tell(readingsLiveNotice(portText())); });
     connect(retryTimer_, &QTimer::timeout, this, &LoggerRun::onRetry);
+    connect(storeRetryTimer_, &QTimer::timeout, this, [this] {
+        if (store_)
+            tellStoreCondition(store_->writePending());
+    });
     reception_.setValidFrameSteps([this](Frame& frame) { handleValidFrame(frame); });
 }
 
@@ -224,9 +231,13 @@ void LoggerRun::handleValidFrame(Frame& frame) {
     staleWatch_->frameHandled();
     // The clock minute is the minute of the moment the frame is handled.
     clockMinute_ = timeText("nn", around_.now(), "");
+    const std::uint64_t rowsBefore = backlog_.rowsQueued;
     runLogStep([this, &frame] {
         logFrame(logState(), {true, clockMinute_, lastFrameMinute_, frame}, logSurroundings());
     });
+    // The store takes what the log takes; its own failures are its own.
+    if (backlog_.rowsQueued != rowsBefore)
+        storeReading(frame);
     lastFrameMinute_ = clockMinute_;
     if (publisher_)
         publisher_->frameHandled(frame, QDateTime::currentDateTime());
@@ -306,6 +317,7 @@ void LoggerRun::stop(const QString& why) {
         else
             setRowsAside(failure);
     }
+    finishStore();
     if (publisher_)
         publisher_->stop(kPublisherGoodbyeMs);
     tell(Priority::Info, text(texts::kSummary)
@@ -336,6 +348,40 @@ void LoggerRun::setRowsAside(const std::string& failure) {
     }
     tell(rowsSetAsideNotice(count, logPlace(), failure, fileText(aside)));
     backlog_.rows.clear();
+}
+
+void LoggerRun::storeReading(const Frame& frame) {
+    if (!store_) {
+        // Beside the CSV logs: the working folder (the service's state folder under systemd).
+        QString path = QString::fromLatin1(kReadingsStoreFileName);
+        try {
+            path = fileText(joinPath(files_->currentFolder(), kReadingsStoreFileName));
+        } catch (const AppError&) {
+        }
+        store_ = std::make_unique<ReadingsStore>(path);
+    }
+    const QString device = QString::fromStdString(mqttDeviceId(portName_, identity_));
+    tellStoreCondition(store_->add(frameReading(frame, localMoment(around_.now()), device)));
+}
+
+void LoggerRun::tellStoreCondition(const StoreCondition& condition) {
+    for (const Notice& notice : storeNotices_.after(condition))
+        tell(notice);
+    if (condition.waiting == 0)
+        storeRetryTimer_->stop();
+    else if (!storeRetryTimer_->isActive())
+        storeRetryTimer_->start(retryMs_);
+}
+
+void LoggerRun::finishStore() {
+    storeRetryTimer_->stop();
+    if (!store_ || store_->waiting() == 0)
+        return;
+    // One more try; what still cannot go in is in the CSV log, and the count is told.
+    const StoreCondition condition = store_->writePending();
+    if (condition.waiting > 0)
+        tell(Priority::Warning,
+             readingsLostText(condition.waiting, condition.where, condition.failure));
 }
 
 } // namespace tivrel::logger

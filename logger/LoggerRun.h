@@ -4,6 +4,8 @@
 #include "core/log/CsvLog.h"
 #include "core/log/LogNotices.h"
 #include "logger/EventLines.h"
+#include "store/ReadingsStore.h"
+#include "store/StoreNotices.h"
 
 #include <QObject>
 #include <QString>
@@ -27,7 +29,9 @@ class StaleWatch;
 // device vanished or while it cannot be opened yet (at the lost-device watch's pace: the path is
 // looked at twice a second, and a device that is there is opened). Every valid frame runs the
 // window's log step; rows that cannot be written wait in the log's backlog and are tried again
-// with every new row and every few seconds. Each event is told once, not once per retry.
+// with every new row and every few seconds. Each row's frame also goes to the readings store
+// beside the logs, whose readings wait and are retried likewise when it cannot be written.
+// Each event is told once, not once per retry.
 namespace tivrel::logger {
 
 // What a run reads and writes around it.
@@ -63,6 +67,7 @@ public:
     long validFrames() const { return reception_.validFramesHandled(); }
     long rowsWritten() const;
     std::size_t rowsWaiting() const { return backlog_.rows.size(); }
+    std::size_t readingsWaiting() const { return store_ ? store_->waiting() : 0; }
     const std::string& logFileName() const { return logFileName_; }
     bool logClosed() const { return logClosed_; }
 
@@ -96,6 +101,9 @@ private:
     LogSurroundings logSurroundings();
     QString logPlace() const;
     void setRowsAside(const std::string& failure);
+    void storeReading(const Frame& frame);
+    void tellStoreCondition(const StoreCondition& condition);
+    void finishStore();
 
     QString portName_;
     RunSurroundings around_;
@@ -105,6 +113,7 @@ private:
     DeviceWatch* watch_;
     StaleWatch* staleWatch_;
     QTimer* retryTimer_;
+    QTimer* storeRetryTimer_;
     int retryMs_ = kLogRetryMs;
     Reception reception_;
     ReadingsPublisher* publisher_ = nullptr;
@@ -124,6 +133,8 @@ private:
     std::int32_t logRowCount_ = 1;
     LogBacklog backlog_;
     LogNotices logNotices_;
+    std::unique_ptr<ReadingsStore> store_; // made at the first row
+    StoreNotices storeNotices_;
 };
 
 } // namespace tivrel::logger

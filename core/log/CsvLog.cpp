@@ -49,11 +49,13 @@ void startLog(const LogState& state, Frame& frame, const LogSurroundings& around
     backlog.fileMade = false;
     const std::string firstRowTime = timeText("hh:nn:ss", around.now(), separatorOf(around));
     backlog.rows.push(formatLogRow(firstRowTime, frame));
+    ++backlog.rowsQueued;
 }
 
 void queueRow(const LogState& state, Frame& frame, const LogSurroundings& around) {
     const std::string rowTime = timeText("hh:nn", around.now(), separatorOf(around));
     state.backlog.rows.push(formatLogRow(rowTime, frame));
+    ++state.backlog.rowsQueued;
 }
 
 // Makes the file with the header and every row that waits. False when another run's file holds

@@ -22,6 +22,9 @@ struct LogBacklog {
     std::string folder;    // the working folder at the start, once it could be read
     bool fileMade = false; // this run made the file under its start name
     bool remade = false;   // the file had vanished and was made again; the window tells of it
+    // Rows queued over the whole run: a step that raised it made a row of its frame, also when
+    // the row could not be written yet (the readings store takes each row's frame).
+    std::uint64_t rowsQueued = 0;
 };
 
 struct LogState {

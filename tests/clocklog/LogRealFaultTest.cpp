@@ -60,6 +60,20 @@ protected:
         }
         return files;
     }
+    // The notices of the CSV log; the readings store beside it tells of its own trouble.
+    QStringList logNotices() const {
+        QStringList notices = desktop.notifications;
+        notices.removeIf([](const QString& notice) { return isStoreNotice(notice); });
+        return notices;
+    }
+    QStringList storeNotices() const {
+        QStringList notices = desktop.notifications;
+        notices.removeIf([](const QString& notice) { return !isStoreNotice(notice); });
+        return notices;
+    }
+    static bool isStoreNotice(const QString& notice) {
+        return notice.startsWith(QString::fromUtf8("Baza pomiarów"));
+    }
 };
 
 TEST_P(LogRealFault, EveryRowReachesTheFileOnceTheFaultIsGone) {
@@ -107,17 +121,17 @@ TEST_P(LogRealFault, EveryRowReachesTheFileOnceTheFaultIsGone) {
     // Rows until the fault shows: a full disk takes rows into the file's last block until it
     // is full, and the row that does not fit is cut short by the system.
     const int firstMinuteOfFault = minute;
-    while (desktop.notifications.isEmpty() && minute < firstMinuteOfFault + 400) {
+    while (logNotices().isEmpty() && minute < firstMinuteOfFault + 400) {
         ASSERT_EQ(frameInMinute(minute), "");
         expected += rowOfMinute(minute++);
         EXPECT_TRUE(window.FrameValid);
     }
-    ASSERT_EQ(desktop.notifications.size(), 1) << "told at the failing frame";
+    ASSERT_EQ(logNotices().size(), 1) << "told at the failing frame";
     for (int more = 0; more < 3; ++more) {
         ASSERT_EQ(frameInMinute(minute), "");
         expected += rowOfMinute(minute++);
     }
-    EXPECT_EQ(desktop.notifications.size(), 1) << desktop.notifications.join(u'\n').toStdString();
+    EXPECT_EQ(logNotices().size(), 1) << desktop.notifications.join(u'\n').toStdString();
     const bool failing = c.fault != Fault::Removed;
     EXPECT_EQ(window.LogRetryTimer && window.LogRetryTimer->isActive(), failing);
     if (failing) {
@@ -134,8 +148,11 @@ TEST_P(LogRealFault, EveryRowReachesTheFileOnceTheFaultIsGone) {
     ASSERT_EQ(frameInMinute(minute), "");
     expected += rowOfMinute(minute++);
     EXPECT_EQ(filesIn(disk.path()), (std::map<std::string, std::string>{{logName, expected}}));
-    EXPECT_EQ(desktop.notifications.size(), failing ? 2 : 1);
+    EXPECT_EQ(logNotices().size(), failing ? 2 : 1);
     EXPECT_FALSE(window.LogRetryTimer && window.LogRetryTimer->isActive());
+    // The readings store leaves a disk this small to the log: told once, it takes nothing.
+    EXPECT_EQ(storeNotices().size(), 1) << desktop.notifications.join(u'\n').toStdString();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(disk.path() + "/tivrel7-readings.sqlite")));
 
     ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(folderPath())));
     closeAt("2009-03-14 23:00:00");

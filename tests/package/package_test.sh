@@ -27,6 +27,7 @@ case "$depends" in *libqt6serialport6*) ;; *) fail "Depends lacks QtSerialPort: 
 case "$depends" in *fonts-liberation*) ;; *) fail "Depends lacks the window's font: $depends" ;; esac
 case "$depends" in *libmosquitto1*) ;; *) fail "Depends lacks the MQTT client: $depends" ;; esac
 case "$depends" in *libqt6charts6*) ;; *) fail "Depends lacks the history's charts: $depends" ;; esac
+case "$depends" in *libqt6sql6-sqlite*) ;; *) fail "Depends lacks the store's SQLite driver: $depends" ;; esac
 lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
     { cat "$work/lintian.log"; fail "lintian"; }
 grep -E '^[EW]: ' "$work/lintian.log" && fail "lintian has errors or warnings"

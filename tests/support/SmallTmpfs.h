@@ -14,10 +14,12 @@ namespace tivrel::test {
 // skips itself where mounting is not permitted.
 class SmallTmpfs {
 public:
-    explicit SmallTmpfs(std::string path) : path_(std::move(path)) {
+    // `size` as tmpfs takes it: "64k", "1m".
+    explicit SmallTmpfs(std::string path, const std::string& size = "64k")
+        : path_(std::move(path)), options_("size=" + size) {
         std::error_code ignored;
         std::filesystem::create_directories(path_, ignored);
-        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=64k") == 0;
+        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, options_.c_str()) == 0;
         error_ = errno;
     }
     ~SmallTmpfs() {
@@ -31,7 +33,7 @@ public:
     std::string why() const { return std::strerror(error_); }
     bool remount(bool readOnly) {
         const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
-        return ::mount(nullptr, path_.c_str(), nullptr, flags, "size=64k") == 0;
+        return ::mount(nullptr, path_.c_str(), nullptr, flags, options_.c_str()) == 0;
     }
     // Fills every block left with one file; true when the file system is then full.
     bool fill() {
@@ -54,6 +56,7 @@ public:
 
 private:
     std::string path_;
+    std::string options_;
     bool mounted_ = false;
     int error_ = 0;
 };

@@ -57,12 +57,14 @@ protected:
         form->close();
     }
 
-    // Every file of the working folder but the window-state file, by name, with its bytes.
+    // Every file of the working folder but the window-state file and the readings store's, by
+    // name, with its bytes.
     std::map<std::string, std::string> logFiles() const {
         std::map<std::string, std::string> files;
         const QDir folder(QString::fromStdString(folderPath()));
         for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
-            if (name == QLatin1String("tivrel7.ini"))
+            if (name == QLatin1String("tivrel7.ini") ||
+                name.startsWith(QLatin1String("tivrel7-readings.sqlite")))
                 continue;
             QFile file(folder.filePath(name));
             if (file.open(QIODevice::ReadOnly))
