@@ -23,14 +23,14 @@ std::vector<Notice> StoreNotices::after(const StoreCondition& condition) {
         if (!failing_)
             notices.push_back(
                 {text("Baza pomiarów nie jest zapisywana"),
-                 text("Nie można zapisać pliku %1 (%2). Pomiary czekają w pamięci programu i "
+                 text("Nie można zapisać bazy %1 (%2). Pomiary czekają w pamięci programu i "
                       "trafią do bazy, gdy tylko zapis znów będzie możliwy; dziennik CSV "
                       "zapisuje je jak zwykle.")
                      .arg(condition.where, reason(condition.failure))});
         if (condition.dropped > 0 && !toldDropping_) {
             notices.push_back(
                 {text("Baza pomiarów traci najstarsze pomiary"),
-                 text("W pamięci czeka już %1 pomiarów (tydzień), a pliku %2 wciąż nie można "
+                 text("W pamięci czeka już %1 pomiarów (tydzień), a bazy %2 wciąż nie można "
                       "zapisać. Najstarsze ustępują miejsca najnowszym; są tylko w dzienniku "
                       "CSV.")
                      .arg(condition.waiting)
@@ -42,7 +42,7 @@ std::vector<Notice> StoreNotices::after(const StoreCondition& condition) {
         return notices;
     }
     if (failing_) {
-        QString body = text("Zaległe pomiary zapisano w pliku %1.").arg(condition.where);
+        QString body = text("Zaległe pomiary dopisano do bazy %1.").arg(condition.where);
         if (dropped_ > 0)
             body += text(" Pominięto %1 najstarszych pomiarów (są w dzienniku CSV).").arg(dropped_);
         notices.push_back({text("Baza pomiarów znów jest zapisywana"), body, Notice::Urgency::Low});

@@ -33,19 +33,19 @@ QStringList toldAfter(tivrel::StoreNotices& notices, const StoreCondition& condi
 }
 
 const QString kFailing = QString::fromUtf8(
-    "Baza pomiarów nie jest zapisywana|Nie można zapisać pliku "
+    "Baza pomiarów nie jest zapisywana|Nie można zapisać bazy "
     "/home/anna/akwarium/tivrel7-readings.sqlite (database or disk is full). Pomiary czekają w "
     "pamięci programu i trafią do bazy, gdy tylko zapis znów będzie możliwy; dziennik CSV "
     "zapisuje je jak zwykle.");
 const QString kDropping = QString::fromUtf8(
     "Baza pomiarów traci najstarsze pomiary|W pamięci czeka już 10080 pomiarów (tydzień), a "
-    "pliku /home/anna/akwarium/tivrel7-readings.sqlite wciąż nie można zapisać. Najstarsze "
+    "bazy /home/anna/akwarium/tivrel7-readings.sqlite wciąż nie można zapisać. Najstarsze "
     "ustępują miejsca najnowszym; są tylko w dzienniku CSV.");
 const QString kBack =
-    QString::fromUtf8("Baza pomiarów znów jest zapisywana|Zaległe pomiary zapisano w pliku "
+    QString::fromUtf8("Baza pomiarów znów jest zapisywana|Zaległe pomiary dopisano do bazy "
                       "/home/anna/akwarium/tivrel7-readings.sqlite.");
 const QString kBackAfterGap = QString::fromUtf8(
-    "Baza pomiarów znów jest zapisywana|Zaległe pomiary zapisano w pliku "
+    "Baza pomiarów znów jest zapisywana|Zaległe pomiary dopisano do bazy "
     "/home/anna/akwarium/tivrel7-readings.sqlite. Pominięto 7 najstarszych pomiarów (są w "
     "dzienniku CSV).");
 
