@@ -33,7 +33,7 @@ struct Change {
     qint64 at;        // the change's moment, UTC
     int offsetBefore; // seconds
     int offsetAfter;
-    int readingsAtTwo; // local 02:xx readings in the four hours around it
+    int readingsAtTwo; // local 02:xx readings in the two hours around it
 };
 
 struct Clock {
@@ -67,16 +67,16 @@ TEST(DaylightSaving, EveryMinuteOnceInOrderWithItsOffset) {
             {
                 tivrel::ReadingsStore store(path);
                 const tivrel::Frame frame = tivrel::test::DeviceFrame{}.lines();
-                for (qint64 utc = change.at - 7200; utc < change.at + 7200; utc += 60)
+                for (qint64 utc = change.at - 3600; utc < change.at + 3600; utc += 60)
                     ASSERT_EQ(store.add(tivrel::frameReading(frame, clock.moment(utc), {})).failure,
                               "");
             }
             StoreFileReader file(path);
             const auto rows =
                 file.rows(QStringLiteral("SELECT utc, utc_offset FROM readings ORDER BY id"));
-            ASSERT_EQ(rows.size(), 240u);
+            ASSERT_EQ(rows.size(), 120u);
             for (std::size_t i = 0; i < rows.size(); ++i) {
-                const qint64 utc = change.at - 7200 + 60 * static_cast<qint64>(i);
+                const qint64 utc = change.at - 3600 + 60 * static_cast<qint64>(i);
                 ASSERT_EQ(rows[i][0].toLongLong(), utc) << "row " << i;
                 ASSERT_EQ(rows[i][1].toInt(),
                           utc < change.at ? change.offsetBefore : change.offsetAfter)

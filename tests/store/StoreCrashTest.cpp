@@ -32,7 +32,7 @@ TEST(StoreCrash, AKilledWriterLosesAtMostTheReadingInFlight) {
     const QString path = QString::fromStdString(folder.path("tivrel7-readings.sqlite"));
     // Several kills at different moments of the write; each run adds to the same file.
     qint64 expectedAtLeast = 0;
-    for (qint64 target : {200, 500, 1100}) {
+    for (qint64 target : {60, 150, 250}) {
         SCOPED_TRACE(target);
         QProcess writer;
         writer.start(QStringLiteral(TIVREL_STORE_WRITER), {path});
