@@ -9,6 +9,7 @@
 #include "core/link/Frame.h"
 #include "core/log/LogNames.h"
 #include "core/log/LogRow.h"
+#include "history/HistoryChartView.h"
 #include "history/HistoryPluginInterface.h"
 #include "history/HistoryWindow.h"
 #include "store/ReadingsSchema.h"
@@ -269,6 +270,21 @@ int windowFigures(const QString& store) {
         std::printf("pan_redraw_ms (%s, %d pans): median %.1f max %.1f (goal < 16; VmRSS %ld kB)\n",
                     name, kPans, tivrel::bench::percentile(pans, 0.5),
                     tivrel::bench::percentile(pans, 1.0), statusKb("VmRSS:"));
+    }
+    // The store's share of a redraw: the queries alone, for the spans drawn above.
+    auto history = tivrel::ReadingsHistory::open(store, nullptr);
+    const std::optional<tivrel::TimeSpan> extent = history->extent();
+    const int columns = static_cast<int>(window.chartView()->chart()->plotArea().width());
+    for (const auto& [days, name] :
+         {std::pair{1, "24 h"}, std::pair{30, "30 days"}, std::pair{366, "all"}}) {
+        const tivrel::TimeSpan span{extent->toUtc - days * 86400LL, extent->toUtc};
+        timer.restart();
+        const auto plot = tivrel::loadPlot(*history, span, columns);
+        const double plotMs = msSince(timer);
+        timer.restart();
+        const auto shares = history->co2Days(span);
+        std::printf("query_ms (%s, %d columns): rows or columns %.1f, CO2 days %.1f\n", name,
+                    columns, plotMs, msSince(timer));
     }
     std::printf("resident_kb with a year loaded: VmRSS %ld VmHWM %ld (goal < 61440; %ld after "
                 "opening with 30 days)\n",

@@ -194,11 +194,21 @@ HistoryPlot plotColumns(const std::vector<ColumnSummary>& columns, TimeSpan span
     return plot;
 }
 
-HistoryPlot loadPlot(ReadingsHistory& history, TimeSpan span, int columnCount) {
-    const qint64 rows = history.rowCount(span);
-    if (rows <= static_cast<qint64>(kRowsPerColumn) * columnCount)
+HistoryPlot loadPlot(ReadingsHistory& history, TimeSpan span, int columnCount, ColumnCache* cache) {
+    const qint64 fewRows = static_cast<qint64>(kRowsPerColumn) * columnCount;
+    if (!cache) {
+        if (history.rowCount(span) <= fewRows)
+            return plotReadings(history.readings(span));
+        return plotColumns(history.columns(span, columnCount), span, columnCount);
+    }
+    // The kept columns count the rows too, with no pass over a year of them to count them.
+    const GridColumns grid = cache->columns(history, span, columnCount);
+    qint64 rows = 0;
+    for (const ColumnSummary& column : grid.columns)
+        rows += column.rows;
+    if (rows <= fewRows)
         return plotReadings(history.readings(span));
-    return plotColumns(history.columns(span, columnCount), span, columnCount);
+    return plotColumns(grid.columns, grid.span, grid.count);
 }
 
 std::optional<std::pair<double, double>> phBounds(const HistoryPlot& plot) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/ColumnCache.h"
 #include "store/ReadingsHistory.h"
 
 #include <QPointF>
@@ -52,8 +53,10 @@ QString deviceCaption(const QString& device);
 
 HistoryPlot plotReadings(const std::vector<StoredReading>& rows);
 HistoryPlot plotColumns(const std::vector<ColumnSummary>& columns, TimeSpan span, int columnCount);
-// Rows one by one when few enough for `columnCount` pixel columns, else columns.
-HistoryPlot loadPlot(ReadingsHistory& history, TimeSpan span, int columnCount);
+// Rows one by one when few enough for `columnCount` pixel columns, else columns (through
+// `cache` when given, so that only the columns it lacks are asked of the store).
+HistoryPlot loadPlot(ReadingsHistory& history, TimeSpan span, int columnCount,
+                     ColumnCache* cache = nullptr);
 
 // The lowest and highest pH drawn, limits included; none when nothing is.
 std::optional<std::pair<double, double>> phBounds(const HistoryPlot& plot);

@@ -224,6 +224,7 @@ bool HistoryWindow::openStore(const QString& path) {
         return false;
     }
     history_ = std::move(history);
+    cache_.clear();
     storePath_ = path;
     QString shown = text("Plik z odczytami: %1").arg(QDir::toNativeSeparators(path));
     if (history_->readsCopy())
@@ -290,11 +291,11 @@ int HistoryWindow::columnCount() const {
 
 void HistoryWindow::redraw() {
     redrawTimer_->stop();
-    plot_ = history_ ? loadPlot(*history_, span_, columnCount()) : HistoryPlot{};
+    plot_ = history_ ? loadPlot(*history_, span_, columnCount(), &cache_) : HistoryPlot{};
     // The days' CO2 shares are asked for only where there is room to write them.
     const double dayWidth = static_cast<double>(columnCount()) * 86400 /
                             static_cast<double>(std::max<qint64>(1, span_.toUtc - span_.fromUtc));
-    days_ = history_ && dayWidth >= kDayLabelMinWidth ? history_->co2Days(span_)
+    days_ = history_ && dayWidth >= kDayLabelMinWidth ? cache_.co2Days(*history_, span_)
                                                       : std::vector<DayShare>{};
     // Series attached to an axis stretch it to their points: that is no move of the user's.
     placingAxes_ = true;
@@ -449,6 +450,7 @@ void HistoryWindow::readingStored(const StoredReading& reading) {
         openStore(storePath_); // the first row has just made the store
         return;
     }
+    cache_.clear(); // the store has changed
     if (following_ && reading.utcSeconds >= span_.toUtc)
         setSpan(followingSpan(nowUtc()), true);
     if (reading.utcSeconds >= span_.fromUtc && reading.utcSeconds < span_.toUtc &&

@@ -75,6 +75,7 @@ private:
     HistoryHost& host_;
     QString storePath_;
     std::unique_ptr<ReadingsHistory> history_;
+    ColumnCache cache_; // the store's columns and days shown lately
     HistoryRange range_ = HistoryRange::Day;
     bool following_ = true; // the span is a range button's, moving on with new rows
     TimeSpan span_;

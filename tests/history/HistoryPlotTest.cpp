@@ -4,8 +4,11 @@
 
 #include "tests/history/TestStore.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace tivrel::test {
 namespace {
@@ -108,6 +111,68 @@ TEST(PlotChoice, TheDatabaseSumsUpWhenRowsOutnumberTheColumns) {
     EXPECT_DOUBLE_EQ(bounds->first, 7.0);
     EXPECT_DOUBLE_EQ(bounds->second, 7.09);
     EXPECT_LE(summed.devices.at(0).ph.at(0).size(), 2u * 199);
+}
+
+// Columns kept across the wheel's moves are those the store gives for the same span at once.
+TEST(PlotCache, ColumnsKeptAcrossPansAreThoseAskedAfresh) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("store.sqlite"));
+    TestStore store(path);
+    std::vector<StoredReading> rows;
+    for (int i = 0; i < 6000; ++i) {
+        if (i % 700 > 650)
+            continue; // gaps now and then
+        StoredReading reading = row(kStart + i * 60, 6.9 + (i % 17) / 100.0);
+        reading.device = i % 3 == 0 ? QString() : QStringLiteral("ttyUSB0");
+        reading.co2 = i % 5 == 0;
+        reading.phMin = 6.8 + (i / 1000) / 10.0;
+        rows.push_back(reading);
+    }
+    store.add(rows);
+    auto history = ReadingsHistory::open(path, nullptr);
+    ASSERT_TRUE(history);
+    ColumnCache cache;
+    TimeSpan span{kStart + 1000 * 60 + 17, kStart + 3000 * 60 + 17};
+    for (const double pan : {0.0, 0.1, 0.1, -0.3, 0.25, 2.0, -0.05}) {
+        SCOPED_TRACE(testing::Message() << "pan " << pan);
+        const auto shift =
+            static_cast<qint64>(pan * static_cast<double>(span.toUtc - span.fromUtc));
+        span = {span.fromUtc + shift, span.toUtc + shift};
+        const GridColumns kept = cache.columns(*history, span, 97);
+        EXPECT_LE(kept.span.fromUtc, span.fromUtc);
+        EXPECT_GE(kept.span.toUtc, span.toUtc);
+        const std::vector<ColumnSummary> fresh = history->columns(kept.span, kept.count);
+        ASSERT_EQ(kept.columns.size(), fresh.size());
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            EXPECT_EQ(kept.columns[i].device, fresh[i].device);
+            EXPECT_EQ(kept.columns[i].column, fresh[i].column);
+            EXPECT_EQ(kept.columns[i].rows, fresh[i].rows);
+            EXPECT_EQ(kept.columns[i].phLow, fresh[i].phLow);
+            EXPECT_EQ(kept.columns[i].phHigh, fresh[i].phHigh);
+            EXPECT_EQ(kept.columns[i].co2Share, fresh[i].co2Share);
+            EXPECT_EQ(kept.columns[i].phMin, fresh[i].phMin);
+        }
+        // Whole local days, as the store gives them for those days at once.
+        const QDate first = QDateTime::fromSecsSinceEpoch(span.fromUtc).date();
+        const QDate last = QDateTime::fromSecsSinceEpoch(span.toUtc - 1).date();
+        std::vector<DayShare> expected;
+        for (const DayShare& day :
+             history->co2Days({QDateTime(first.addDays(-1), QTime(0, 0)).toSecsSinceEpoch(),
+                               QDateTime(last.addDays(2), QTime(0, 0)).toSecsSinceEpoch()}))
+            if (day.day >= first && day.day <= last)
+                expected.push_back(day);
+        std::sort(expected.begin(), expected.end(), [](const DayShare& a, const DayShare& b) {
+            return std::tie(a.day, a.device) < std::tie(b.day, b.device);
+        });
+        const std::vector<DayShare> days = cache.co2Days(*history, span);
+        ASSERT_EQ(days.size(), expected.size());
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            EXPECT_EQ(days[i].day, expected[i].day);
+            EXPECT_EQ(days[i].device, expected[i].device);
+            EXPECT_EQ(days[i].rows, expected[i].rows);
+            EXPECT_DOUBLE_EQ(days[i].co2Percent, expected[i].co2Percent);
+        }
+    }
 }
 
 } // namespace
