@@ -26,6 +26,7 @@ public:
                                           QWidget* owner) override {
         return desktop_.chooseOpenFile(requestFor(request), owner);
     }
+    DateTimeFormats logFormats() const override { return desktop_.dateTimeFormats(); }
 
 private:
     static FileDialogRequest requestFor(const HistoryFileRequest& request) {

@@ -12,6 +12,7 @@
 #include "history/HistoryChartView.h"
 #include "history/HistoryPluginInterface.h"
 #include "history/HistoryWindow.h"
+#include "history/LogsToImport.h"
 #include "store/ReadingsSchema.h"
 #include "store/ReadingsStore.h"
 
@@ -188,6 +189,7 @@ public:
     std::optional<QString> chooseOpenFile(const tivrel::HistoryFileRequest&, QWidget*) override {
         return std::nullopt;
     }
+    tivrel::DateTimeFormats logFormats() const override { return tivrel::localeDateTimeFormats(); }
 };
 
 // The window drawn now, as the screen would show it.
@@ -320,9 +322,17 @@ int main(int argc, char** argv) {
     timer.restart();
     const int files = writeDailyLogs(logs, rows);
     std::printf("csv_write_ms: %.0f (%d daily files)\n", msSince(timer), files);
-    std::printf("csv_import_ms: n/a (the import needs the store's writing side)\n");
     rows.clear();
     rows.shrink_to_fit();
+    // The year's logs imported into a store of their own, as the history window does it.
+    const QString imported = QDir(logs).filePath(QString::fromUtf8(tivrel::kReadingsStoreFileName));
+    timer.restart();
+    const tivrel::LogImportPlan plan =
+        tivrel::logsToImport(imported, tivrel::localeDateTimeFormats());
+    const tivrel::LogImportSummary summary =
+        tivrel::importLogsInto(imported, plan, tivrel::DateOrder::AsFormat, {});
+    std::printf("csv_import_ms: %.0f (%d files, %d rows, %d left out)\n", msSince(timer),
+                summary.filesImported, summary.rows, summary.rowsLeftOut);
     std::fflush(stdout);
 
     QProcess window;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DateText.h"
 #include "store/StoredReading.h"
 
 #include <QString>
@@ -30,6 +31,8 @@ public:
                                                   QWidget* owner) = 0;
     virtual std::optional<QString> chooseOpenFile(const HistoryFileRequest& request,
                                                   QWidget* owner) = 0;
+    // The date and time formats the program writes its CSV logs' names with.
+    virtual DateTimeFormats logFormats() const = 0;
 };
 
 // One history window: a top-level window of its own, hidden when the user closes it.
@@ -56,5 +59,5 @@ inline constexpr const char* kHistoryPluginName = "tivrel7-history";
 
 } // namespace tivrel
 
-#define TIVREL_HISTORY_PLUGIN_IID "pl.tivrel7.HistoryWindowFactory/1"
+#define TIVREL_HISTORY_PLUGIN_IID "pl.tivrel7.HistoryWindowFactory/2"
 Q_DECLARE_INTERFACE(tivrel::HistoryWindowFactory, TIVREL_HISTORY_PLUGIN_IID)

@@ -2,12 +2,15 @@
 
 #include "history/ExportRows.h"
 #include "history/HistoryChartView.h"
+#include "history/LogsToImport.h"
 #include "store/ReadingsStore.h"
 
 #include <QAreaSeries>
 #include <QBoxLayout>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QDir>
@@ -141,8 +144,13 @@ void HistoryWindow::createControls() {
         return button;
     };
     addButton("Otwórz plik…", "openButton", [this] { chooseStore(); });
-    // The import of older CSV logs: hidden until the import can be called from here.
-    importButton_ = addButton("Importuj dzienniki CSV…", "importButton", [] {});
+    // The import of older CSV logs, shown while the store's folder holds some it lacks.
+    importOrder_ = new QComboBox(this);
+    importOrder_->setObjectName(QStringLiteral("importOrder"));
+    importOrder_->setToolTip(text("Jak nazwy dzienników podają dzień i miesiąc"));
+    importOrder_->hide();
+    buttons->addWidget(importOrder_);
+    importButton_ = addButton("Importuj dzienniki CSV…", "importButton", [this] { importLogs(); });
     importButton_->hide();
     addButton("Zapisz obraz PNG…", "pngButton", [this] { exportPng(); });
     addButton("Zapisz CSV…", "csvButton", [this] { exportCsv(); });
@@ -221,6 +229,7 @@ bool HistoryWindow::openStore(const QString& path) {
         history_.reset();
         setSpan(followingSpan(nowUtc()), true);
         redraw();
+        offerImport();
         return false;
     }
     history_ = std::move(history);
@@ -232,6 +241,7 @@ bool HistoryWindow::openStore(const QString& path) {
     storeLabel_->setText(shown);
     setSpan(followingSpan(nowUtc()), true);
     redraw();
+    offerImport();
     return true;
 }
 
@@ -244,6 +254,37 @@ void HistoryWindow::chooseStore() {
     const std::optional<QString> chosen = host_.chooseOpenFile(request, this);
     if (chosen)
         openStore(*chosen);
+}
+
+void HistoryWindow::offerImport() {
+    importPlan_ = logsToImport(storePath_, host_.logFormats());
+    const bool offered = !importPlan_.files.isEmpty();
+    if (offered) {
+        importButton_->setText(text("Importuj dzienniki CSV (%1)…").arg(importPlan_.files.size()));
+        importOrder_->clear();
+        for (const DateOrder order : {DateOrder::AsFormat, DateOrder::DayMonthSwap})
+            importOrder_->addItem(dateOrderText(importPlan_.formats.shortDate, order),
+                                  static_cast<int>(order));
+    }
+    importButton_->setVisible(offered);
+    importOrder_->setVisible(offered);
+}
+
+void HistoryWindow::importLogs() {
+    if (importPlan_.files.isEmpty())
+        return;
+    const auto order = static_cast<DateOrder>(importOrder_->currentData().toInt());
+    noticeLabel_->setText(text("Import dzienników…"));
+    // The window stays drawn while the files go in, one at a time.
+    const LogImportSummary summary =
+        importLogsInto(storePath_, importPlan_, order, [this](int done, int total) {
+            noticeLabel_->setText(text("Import dzienników: %1 z %2").arg(done).arg(total));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    const QString path = storePath_;
+    history_.reset(); // opened afresh: the import may have made the store
+    openStore(path);
+    noticeLabel_->setText(summary.text);
 }
 
 void HistoryWindow::showRange(HistoryRange range) {

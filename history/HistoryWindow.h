@@ -3,6 +3,7 @@
 #include "history/HistoryPlot.h"
 #include "history/HistoryPluginInterface.h"
 #include "history/HistoryRanges.h"
+#include "store/LogImport.h"
 
 #include <QWidget>
 #include <memory>
@@ -10,6 +11,7 @@
 
 class QAbstractSeries;
 class QChart;
+class QComboBox;
 class QDateTimeAxis;
 class QGraphicsSimpleTextItem;
 class QLabel;
@@ -45,6 +47,9 @@ public:
     void exportPng();
     void exportCsv();
     void redraw();
+    // The older CSV logs beside the store that it lacks, brought in with the order chosen.
+    void importLogs();
+    int logsOffered() const { return static_cast<int>(importPlan_.files.size()); }
 
     TimeSpan shownSpan() const { return span_; }
     const HistoryPlot& plot() const { return plot_; }
@@ -71,6 +76,7 @@ private:
     int columnCount() const;
     void showValuesAt(double xMs);
     void chooseStore();
+    void offerImport();
 
     HistoryHost& host_;
     QString storePath_;
@@ -88,6 +94,8 @@ private:
     QLabel* noticeLabel_ = nullptr; // what became of the last export or file chosen
     QWidget* charts_ = nullptr;     // both charts, as the picture export takes them
     QPushButton* importButton_ = nullptr;
+    QComboBox* importOrder_ = nullptr; // how the logs' names give day and month
+    LogImportPlan importPlan_;
     QChart* phChart_ = nullptr;
     HistoryChartView* phView_ = nullptr;
     QDateTimeAxis* phTimeAxis_ = nullptr;

@@ -12,7 +12,8 @@
 #   the logger's frames and log rows while its MQTT broker runs, is stopped and comes back
 #   (tivrel7-bench-mqtt-broker-down): goal no frame handled or row written more than 50 ms after
 #   the frame's last byte
-#   the pH history over a year of minute readings (tivrel7-bench-history): opened with the
+#   the pH history over a year of minute readings (tivrel7-bench-history): the import of the
+#   year's daily CSV logs (no goal); opened with the
 #   30-day view drawn and switched to the whole year, goal < 1 s each; a redraw at each turn of
 #   the wheel, goal < 16 ms; resident memory with the year loaded, goal < 60 MB
 # Usage: scripts/benchmarks.sh [--quick]   (--quick: shorter runs, for a smoke test)
@@ -96,7 +97,7 @@ echo "| pH history: switched to the whole year and drawn | $(history_figure swit
 echo "| pH history: redraw at a turn of the wheel, 30 days, median / max | $(history_figure 'pan_redraw_ms (30 days' | awk '{print $2 " / " $4}') ms | < 16 ms |"
 echo "| pH history: redraw at a turn of the wheel, whole year, median / max | $(history_figure 'pan_redraw_ms (all' | awk '{print $2 " / " $4}') ms | < 16 ms |"
 echo "| pH history: resident memory with a year loaded (VmHWM) | $(history_figure resident_kb | awk '{printf "%.1f", $4 / 1024}') MB | < 60 MB |"
-echo "| pH history: import of the year's daily CSV logs | $(history_figure csv_import_ms) | |"
+echo "| pH history: import of the year's 366 daily CSV logs into an empty store | $(history_figure csv_import_ms | awk '{print $1}') ms | |"
 echo
 echo "Reception benchmark in full:"
 cat "$work/bench.txt"

@@ -4,6 +4,10 @@
 // answers, and the CSV's rows parse back to the store's.
 #include "history/HistoryWindow.h"
 
+#include "core/DateText.h"
+#include "core/link/Frame.h"
+#include "core/log/LogNames.h"
+#include "core/log/LogRow.h"
 #include "history/ExportRows.h"
 #include "history/HistoryChartView.h"
 #include "tests/history/TestStore.h"
@@ -16,6 +20,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace tivrel::test {
@@ -33,6 +38,8 @@ public:
         openRequests.push_back(request);
         return answers.isEmpty() ? std::nullopt : std::optional<QString>(answers.takeFirst());
     }
+    DateTimeFormats logFormats() const override { return formats; }
+    DateTimeFormats formats{"%d.%m.%Y", "%H:%M:%S"};
     QStringList answers;
     std::vector<HistoryFileRequest> saveRequests;
     std::vector<HistoryFileRequest> openRequests;
@@ -211,6 +218,37 @@ TEST_F(HistoryWindowTest, ARowStoredWhileOpenIsDrawn) {
     store_->add({row});
     window_->readingStored(row);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window_->plot().rows == before + 1; }, 10000));
+}
+
+// Logs written before the store existed are offered once, and their rows join the history.
+TEST_F(HistoryWindowTest, OlderCsvLogsBesideTheStoreAreOfferedAndImported) {
+    EXPECT_EQ(window_->logsOffered(), 0);
+    const QDate first = QDate::currentDate().addDays(-60);
+    for (int day = 0; day < 2; ++day) {
+        std::tm start = localTm(QDateTime(first.addDays(day), QTime(8, 0)));
+        const std::string name = logStartName(folder_.path().toStdString(),
+                                              shortDateText(start, host_.formats), "080000");
+        std::ofstream log(name, std::ios::binary);
+        log << kLogHeader << "\r\n";
+        for (int minute = 0; minute < 30; ++minute) {
+            Frame frame{
+                "7,0" + std::to_string(minute % 10), "6,80", "7,20", "15", "6", "20", "1", "0"};
+            start = localTm(QDateTime(first.addDays(day), QTime(8, minute)));
+            log << formatLogRow(timeText(minute == 0 ? "hh:nn:ss" : "hh:nn", start, ":"), frame)
+                << "\r\n";
+        }
+    }
+    window_->openStore(storePath()); // looked for when a store is opened
+    ASSERT_EQ(window_->logsOffered(), 2);
+    auto* button = window_->findChild<QPushButton*>(QStringLiteral("importButton"));
+    ASSERT_TRUE(button && button->isVisible());
+    click(QStringLiteral("importButton"));
+    EXPECT_TRUE(window_->noticeText().contains(QStringLiteral("60"))) // the rows brought in
+        << window_->noticeText().toStdString();
+    EXPECT_EQ(window_->logsOffered(), 0);
+    EXPECT_FALSE(button->isVisible());
+    click(QStringLiteral("range wszystko"));
+    EXPECT_EQ(window_->shownSpan().fromUtc, QDateTime(first, QTime(8, 0)).toSecsSinceEpoch());
 }
 
 TEST_F(HistoryWindowTest, ExportWritesThePictureAndTheRowsInViewThatParseBack) {
