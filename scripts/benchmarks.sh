@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Prints the program's speed and memory figures against their goals:
-#   start to first painted window (warm, median of 10)   goal < 150 ms
-#   peak resident memory, connected and logging           goal < 40 MB
-#   idle CPU share over 60 s, connected, 1 frame/s         goal < 0.3 % of one core
-#   tivrel7-logger, connected, 1 frame/s, logging, 60 s: resident memory (peak and steady) and
-#   CPU share, goal < 15 MB and < 0.1 % of one core, beside the window's figures
+# Prints the programs' speed and memory figures against their goals:
+#   the window beside a bare Qt window of its size (tivrel7-bench-window, in its own X server):
+#   start to the first whole paint (median of alternating warm starts, goal within 1.3x of the
+#   bare window's), peak resident memory (goal within the bare window's + 4 MB), CPU idle and
+#   disconnected (goal < 0.05 % of one core) and connected and logging with one frame a second
+#   (goal < 0.1 %)
+#   tivrel7-logger, connected, 1 frame/s, logging: resident memory (peak and steady) and CPU
+#   share, goal < 15 MB and < 0.1 % of one core, beside the window's figures
 #   reception for each way a line hands bytes over (tivrel7-bench-reception): frames lost,
 #   latency from a frame's last byte to its handling, CPU beside a bare Qt serial reader;
 #   goal at the full line rate a byte at a time: no frame lost, latency median < 1 ms and
@@ -27,40 +29,14 @@ source "$top/scripts/x11-lib.sh"
 
 begin_run
 work=$WORK
-start_xvfb
-start_simulator "$build/tools/tivrel7-sim" "$work/ttyTivrel7" --interval-ms 1000
-printf '%s\r\n20\r\n30\r\n345\r\n620\r\n' "$work/ttyTivrel7" >"$work/tivrel7.ini"
 
-# Start-up: ten warm starts (the first one, not counted, warms the caches).
-runs=10
-[ "$quick" = "--quick" ] && runs=3
-cd "$work"
-"$build/tests/e2e/tivrel7-startup-time" "$build/app/tivrel7" >/dev/null
-times=()
-for _ in $(seq 1 "$runs"); do
-    times+=("$("$build/tests/e2e/tivrel7-startup-time" "$build/app/tivrel7" | awk '/startup_ms/ {print $2}')")
-done
-startup=$(printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}')
+seconds=60 window_options=()
+[ "$quick" = "--quick" ] && seconds=10 window_options=(--pairs 3)
+"$build/bench/tivrel7-bench-window" --seconds "$seconds" "${window_options[@]}" >"$work/window.txt"
+# "figure NAME TIVREL7 BARE ..." lines; figure NAME N prints the Nth value.
+figure() { awk -v name="$1" -v n="$2" '$1 == "figure" && $2 == name {print $(n + 2)}' "$work/window.txt"; }
 
-# Peak memory: connected to the simulator and logging for a while.
-stay=20
-[ "$quick" = "--quick" ] && stay=6
-"$build/tests/e2e/tivrel7-startup-time" "$build/app/tivrel7" "$stay" >"$work/memory.txt" &
-memory=$!
-wait_for_window 'PH Controller' >/dev/null
-sleep 0.5
-click_at 20 30 $SWITCH_AT
-sleep 1
-click_at 20 30 $CHECK_BOX_AT
-wait "$memory"
-peak_mb=$(awk '/peak_rss_kb/ {printf "%.1f", $2 / 1024}' "$work/memory.txt")
-cd "$top"
-
-idle_seconds=60
-[ "$quick" = "--quick" ] && idle_seconds=10
-idle=$("$top/scripts/measure-idle-cpu.sh" "$build" "$idle_seconds" | sed -E 's/.*: ([0-9.]+)% of one core.*/\1/')
-
-"$top/scripts/measure-logger.sh" "$build" "$idle_seconds" >"$work/logger.txt"
+"$top/scripts/measure-logger.sh" "$build" "$seconds" >"$work/logger.txt"
 logger_cpu=$(sed -nE 's/^logger_cpu: ([0-9.]+)% of one core.*/\1/p' "$work/logger.txt")
 logger_rss=$(awk '/^logger_rss_kb:/ {printf "%.1f", $2 / 1024}' "$work/logger.txt")
 logger_peak=$(awk '/^logger_peak_rss_kb:/ {printf "%.1f", $2 / 1024}' "$work/logger.txt")
@@ -74,14 +50,21 @@ mqtt_seconds=15
 
 QT_QPA_PLATFORM=offscreen "$build/bench/tivrel7-bench-history" >"$work/history.txt" 2>/dev/null
 
+pairs=$(sed -nE 's/.*median of ([0-9]+) warm starts.*/\1/p' "$work/window.txt")
+ratio=$(awk -v a="$(figure start_paint_ms 1)" -v b="$(figure start_paint_ms 2)" 'BEGIN {printf "%.2f", a / b}')
+extra=$(awk -v a="$(figure peak_mb 1)" -v b="$(figure peak_mb 2)" 'BEGIN {printf "%+.1f", a - b}')
+echo
+echo "| figure | tivrel7 | bare Qt window | tivrel7-logger | goal |"
+echo "|---|---|---|---|---|"
+echo "| start to first whole paint (median of $pairs alternating warm starts) | $(figure start_paint_ms 1) ms (${ratio}x) | $(figure start_paint_ms 2) ms | - | within 1.3x of the bare window |"
+echo "| peak resident memory, started (logger: connected and logging) | $(figure peak_mb 1) MB (${extra} MB) | $(figure peak_mb 2) MB | ${logger_peak} MB | bare + 4 MB; logger < 15 MB |"
+echo "| steady resident memory after ${seconds} s (idle; logger: logging) | $(figure steady_mb 1) MB | $(figure steady_mb 2) MB | ${logger_rss} MB | |"
+echo "| peak / steady resident memory, ${seconds} s connected and logging | $(figure connected_peak_steady_mb 1) / $(figure connected_peak_steady_mb 2) MB | - | ${logger_peak} / ${logger_rss} MB | |"
+echo "| CPU over ${seconds} s idle, disconnected | $(figure idle_cpu_percent 1) % ($(figure idle_cpu_percent 5) ms a clock tick) | $(figure idle_cpu_percent 3) % | - | < 0.05 % |"
+echo "| CPU over ${seconds} s connected, 1 frame/s, logging | $(figure connected_cpu_percent 1) % ($(figure connected_cpu_percent 3) ms a frame) | - | ${logger_cpu} % | < 0.1 % |"
 echo
 echo "| figure | measured | goal |"
 echo "|---|---|---|"
-echo "| start to first painted window (median of $runs warm starts) | ${startup} ms | < 150 ms |"
-echo "| peak resident memory, connected and logging | ${peak_mb} MB | < 40 MB |"
-echo "| idle CPU over ${idle_seconds} s, connected, 1 frame/s | ${idle} % | < 0.3 % |"
-echo "| tivrel7-logger resident memory, peak / steady, connected and logging | ${logger_peak} / ${logger_rss} MB | < 15 MB |"
-echo "| tivrel7-logger CPU over ${idle_seconds} s, connected, 1 frame/s, logging | ${logger_cpu} % | < 0.1 % |"
 # The row of frames back to back at the full rate, a byte at a time.
 byte_row=$(awk -F'|' '$2 ~ /^ byte $/ && $3 ~ /full rate/ {print; exit}' "$work/bench.txt")
 field() { echo "$byte_row" | awk -F'|' -v n="$1" '{gsub(/^ +| +$/, "", $n); print $n}'; }
@@ -98,6 +81,9 @@ echo "| pH history: redraw at a turn of the wheel, 30 days, median / max | $(his
 echo "| pH history: redraw at a turn of the wheel, whole year, median / max | $(history_figure 'pan_redraw_ms (all' | awk '{print $2 " / " $4}') ms | < 16 ms |"
 echo "| pH history: resident memory with a year loaded (VmHWM) | $(history_figure resident_kb | awk '{printf "%.1f", $4 / 1024}') MB | < 60 MB |"
 echo "| pH history: import of the year's 366 daily CSV logs into an empty store | $(history_figure csv_import_ms | awk '{print $1}') ms | |"
+echo
+echo "The window beside the bare Qt window, in full:"
+cat "$work/window.txt"
 echo
 echo "Reception benchmark in full:"
 cat "$work/bench.txt"

@@ -21,7 +21,7 @@ test_packages=(
     libgtest-dev libx11-dev clang-format openbox
     dpkg-dev desktop-file-utils file lintian appstream libglib2.0-bin man-db
     dbus-daemon dbus-bin python3-dbusmock systemd faketime mosquitto mosquitto-clients
-    at-spi2-core sqlite3
+    at-spi2-core sqlite3 libxdamage-dev
 )
 ci_packages=(clang libclang-rt-14-dev)
 # The i386 libraries are Multi-Arch: same: they install beside the machine's own, at the same
