@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <utility>
 
 using tivrel::ClickLabel;
 using tivrel::SpinEdit;
@@ -88,12 +89,13 @@ Label* makeLabel(QWidget* parent, int left, int top, const char* text, const QFo
     return label;
 }
 
+// The picture is handed over whole: its pixmap takes over its pixels instead of copying them.
 template <typename Label = QLabel>
-Label* makePicture(QWidget* parent, QRect geometry, const QImage& picture) {
+Label* makePicture(QWidget* parent, QRect geometry, QImage picture) {
     auto* label = new Label(parent);
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setPixmap(QPixmap::fromImage(picture));
+    label->setPixmap(QPixmap::fromImage(std::move(picture)));
     return label;
 }
 

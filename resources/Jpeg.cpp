@@ -1,5 +1,6 @@
 #include "resources/Jpeg.h"
 
+#include <QSysInfo>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE declared before it
 #include <jpeglib.h>
@@ -49,16 +50,19 @@ bool decodeInto(const unsigned char* bytes, unsigned long size, QImage* out) {
         return false;
     }
 
-    // Grey pictures are widened to RGB by libjpeg itself.
-    info.out_color_space = JCS_RGB;
+    // Decoded straight into the layout of an opaque 32-bit image (0xffRRGGBB in the machine's
+    // byte order), which a pixmap keeps as it is: no second pass converts it at start. Grey
+    // pictures are widened by libjpeg itself.
+    info.out_color_space =
+        QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRA : JCS_EXT_ARGB;
     jpeg_start_decompress(&info);
-    if (info.output_components != 3) {
+    if (info.output_components != 4) {
         jpeg_destroy_decompress(&info);
         return false;
     }
 
     *out = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                  QImage::Format_RGB888);
+                  QImage::Format_RGB32);
     if (out->isNull()) {
         jpeg_destroy_decompress(&info);
         return false;

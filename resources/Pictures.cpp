@@ -1,28 +1,27 @@
 #include "resources/Pictures.h"
 
+#include "resources/Bitmap.h"
 #include "resources/Jpeg.h"
 
-#include <QFile>
+#include <QResource>
 #include <QString>
 
 namespace tivrel::pictures {
 namespace {
 
-// The pictures are compiled in under this prefix (see resources/CMakeLists.txt).
-QString resourcePath(const char* fileName) {
-    return QStringLiteral(":/pictures/") + QLatin1String(fileName);
+// The pictures are compiled in under this prefix (see resources/CMakeLists.txt), stored as they
+// are, so that their bytes are read where they lie in the executable, without a copy.
+QByteArray resourceBytes(const char* fileName) {
+    const QResource resource(QStringLiteral(":/pictures/") + QLatin1String(fileName));
+    return resource.isValid() ? resource.uncompressedData() : QByteArray();
 }
 
 QImage jpeg(const char* fileName) {
-    QFile file(resourcePath(fileName));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return decodeJpeg(file.readAll());
+    return decodeJpeg(resourceBytes(fileName));
 }
 
 QImage bitmap(const char* fileName) {
-    return QImage(resourcePath(fileName), "BMP");
+    return decodeBitmap(resourceBytes(fileName));
 }
 
 } // namespace
@@ -92,7 +91,9 @@ QImage programIcon() {
 QImage withBottomLeftTransparent(const QImage& bitmap) {
     if (bitmap.isNull())
         return bitmap;
-    QImage out = bitmap.convertToFormat(QImage::Format_ARGB32);
+    // Premultiplied, the form a pixmap or a painter keeps pictures with transparency in: nothing
+    // converts it again. Its pixels are either clear or opaque, and read the same either way.
+    QImage out = bitmap.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QRgb clear = out.pixel(0, out.height() - 1) | 0xff000000u;
     for (int y = 0; y < out.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));

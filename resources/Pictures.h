@@ -10,6 +10,8 @@
 // spreadsheet icons stand on the front panel's near-black RGB(6, 6, 6), as they lie on it.
 // The pictures are drawn by resources/draw (tivrel7-draw-pictures) and kept in
 // resources/pictures.
+// Each comes decoded in QImage::Format_RGB32, the form a pixmap keeps an opaque picture in, by
+// our own decoders: Qt's image reader would load its image-format plugins to read a bitmap.
 namespace tivrel::pictures {
 
 QImage frontPanel();      // 350 x 503 JPEG: the device's case (Image3)

@@ -131,6 +131,8 @@ TEST_P(EveryPicture, LoadsFromTheExecutableInItsSize) {
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.width(), GetParam().width);
     EXPECT_EQ(picture.height(), GetParam().height);
+    // The form a pixmap keeps an opaque picture in: nothing converts it at start.
+    EXPECT_EQ(picture.format(), QImage::Format_RGB32);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, EveryPicture, ::testing::ValuesIn(everyPicture), NameOfCase());
@@ -150,6 +152,30 @@ TEST(GlyphGround, EveryButtonPictureStandsOnTheButtonFace) {
         const QImage picture = c.load();
         ASSERT_FALSE(picture.isNull()) << name;
         EXPECT_EQ(colourAt(picture, 0, picture.height() - 1), buttonFace) << name;
+    }
+}
+
+// A button or the switch shows its glyph without the ground: every pixel of the ground colour
+// becomes clear, every other pixel stays as drawn, in the form a pixmap keeps such pictures.
+TEST(GlyphGround, TheGroundBecomesClearAndTheRestStaysAsDrawn) {
+    for (const PictureCase& c : everyPicture) {
+        const std::string name = c.name;
+        if (name.find("Glyph") == std::string::npos && name.find("switch") == std::string::npos)
+            continue;
+        const QImage drawn = c.load();
+        const QImage shown = pictures::withBottomLeftTransparent(drawn);
+        ASSERT_EQ(shown.size(), drawn.size()) << name;
+        EXPECT_EQ(shown.format(), QImage::Format_ARGB32_Premultiplied) << name;
+        int clear = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const bool ground = colourAt(drawn, x, y) == buttonFace;
+                clear += ground;
+                EXPECT_EQ(shown.pixel(x, y), ground ? 0u : drawn.pixel(x, y))
+                    << name << " at " << x << "," << y;
+            }
+        }
+        EXPECT_GT(clear, 0) << name;
     }
 }
 
@@ -400,7 +426,7 @@ TEST(JpegDecoding, ColourPictureKeepsItsColoursInPlace) {
     }
     const QImage image = decodeJpeg(encodeJpeg(side, side, JCS_RGB, 3, samples));
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.format(), QImage::Format_RGB888);
+    EXPECT_EQ(image.format(), QImage::Format_RGB32);
     EXPECT_EQ(image.size(), QSize(side, side));
     EXPECT_TRUE(near(colourAt(image, 8, 8), QColor(255, 0, 0), 12));
     EXPECT_TRUE(near(colourAt(image, 24, 8), QColor(0, 0, 255), 12));
@@ -412,7 +438,7 @@ TEST(JpegDecoding, GreyPictureBecomesRgb) {
     // An odd width checks that rows are not assumed to be padded like the image's lines.
     const QImage image = decodeJpeg(greyJpeg(37, 9));
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.format(), QImage::Format_RGB888);
+    EXPECT_EQ(image.format(), QImage::Format_RGB32);
     EXPECT_EQ(image.size(), QSize(37, 9));
     for (int x : {0, 18, 36}) {
         const QColor c = colourAt(image, x, 4);
