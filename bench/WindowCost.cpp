@@ -1,12 +1,13 @@
 // tivrel7-bench-window: what the window costs beside a bare Qt window, in a private X server.
 // Prints figures; asserts nothing.
 //
-//   tivrel7-bench-window [--seconds N] [--pairs N] [--tivrel7 PATH]
+//   tivrel7-bench-window [--seconds N] [--starts N] [--tivrel7 PATH]
 //
-// Start-up: warm starts of tivrel7 and of tivrel7-bench-bare-window (one empty window of the
-// same size), alternately, after one pair that is not counted; from the fork to the window's
+// Start-up: warm starts of tivrel7, of tivrel7-bench-bare-window (one empty window of the same
+// size) and of the bare window with one clock label (the least a window with a clock costs),
+// in turn, after one start of each that is not counted; from the fork to the window's
 // first whole paint as an X client of the benchmark's own sees it, and the resident memory
-// (peak and now) once the window has settled. Then both windows idle side by side, tivrel7
+// (peak and now) once the window has settled. Then the three idle side by side, tivrel7
 // disconnected, for N seconds (default 60); then tivrel7 connected to tivrel7-sim, one frame a
 // second, and logging, for N seconds. CPU from /proc/PID/stat (user + system) and from the
 // threads' run time.
@@ -53,7 +54,7 @@ constexpr double kConnectedGoalPercent = 0.1;
 
 struct Options {
     double seconds = 60;
-    int pairs = 7;
+    int starts = 7;
     std::string tivrel7 = TIVREL7_BINARY;
     std::string bare = TIVREL_BARE_WINDOW_BINARY;
     std::string simulator = TIVREL_SIM_BINARY;
@@ -141,14 +142,14 @@ public:
             child.stop();
     }
 
-    StartFigures measureStart(const std::string& program) {
+    StartFigures measureStart(const Launch& launch) {
         ChildProcess child;
         StartFigures figures;
-        figures.paint = startWindow(child, launchOf(program));
+        figures.paint = startWindow(child, launch);
         std::this_thread::sleep_for(kSettle);
         const auto memory = tivrel::bench::residentMemoryOf(child.pid());
         if (!memory)
-            fail(program + " ended after its start");
+            fail(launch.program + " ended after its start");
         figures.memory = *memory;
         closeWindow(child, figures.paint);
         return figures;
@@ -182,39 +183,40 @@ public:
     }
 
     void run() {
-        std::printf("tivrel7-bench-window: %d alternating warm starts of each, %.0f s idle, %.0f s "
+        std::printf("tivrel7-bench-window: %d warm starts of each in turn, %.0f s idle, %.0f s "
                     "connected (X server %s and a session bus, both private)\n\n",
-                    options_.pairs, options_.seconds, options_.seconds, server_.address().c_str());
+                    options_.starts, options_.seconds, options_.seconds, server_.address().c_str());
         std::fflush(stdout);
-        measureStart(options_.tivrel7); // warms the caches; not counted
-        measureStart(options_.bare);
-        std::vector<StartFigures> window, bare;
-        for (int i = 0; i < options_.pairs; ++i) {
-            // Either goes first in turn, so that neither always follows the other.
-            if (i % 2 == 0) {
-                window.push_back(measureStart(options_.tivrel7));
-                bare.push_back(measureStart(options_.bare));
-            } else {
-                bare.push_back(measureStart(options_.bare));
-                window.push_back(measureStart(options_.tivrel7));
+        // The three in turn, each first in its turn, so that none always follows another.
+        const std::vector<Launch> launches = {launchOf(options_.tivrel7), launchOf(options_.bare),
+                                              launchOf(options_.bare, {"--clock"})};
+        for (const Launch& launch : launches)
+            measureStart(launch); // warms the caches; not counted
+        std::vector<std::vector<StartFigures>> starts(launches.size());
+        for (int i = 0; i < options_.starts; ++i)
+            for (std::size_t k = 0; k < launches.size(); ++k) {
+                const std::size_t which = (i + k) % launches.size();
+                starts[which].push_back(measureStart(launches[which]));
             }
-        }
-        measureIdle();
+        measureIdle(launches);
         measureConnected();
-        printTable(window, bare);
+        printTable(starts[0], starts[1], starts[2]);
     }
 
-    void measureIdle() {
-        ChildProcess window, bare;
-        const FirstPaint windowPaint = startWindow(window, launchOf(options_.tivrel7));
-        const FirstPaint barePaint = startWindow(bare, launchOf(options_.bare));
-        const auto stretches = measureCpu({&window, &bare});
-        idleWindow_ = stretches[0];
-        idleBare_ = stretches[1];
-        idleWindowMemory_ = *tivrel::bench::residentMemoryOf(window.pid());
-        idleBareMemory_ = *tivrel::bench::residentMemoryOf(bare.pid());
-        closeWindow(window, windowPaint);
-        closeWindow(bare, barePaint);
+    // All three side by side over the same stretch, tivrel7 disconnected.
+    void measureIdle(const std::vector<Launch>& launches) {
+        std::vector<ChildProcess> children(launches.size());
+        std::vector<FirstPaint> paints;
+        std::vector<ChildProcess*> measured;
+        for (std::size_t k = 0; k < launches.size(); ++k) {
+            paints.push_back(startWindow(children[k], launches[k]));
+            measured.push_back(&children[k]);
+        }
+        idle_ = measureCpu(measured);
+        for (std::size_t k = 0; k < launches.size(); ++k) {
+            idleMemory_.push_back(*tivrel::bench::residentMemoryOf(children[k].pid()));
+            closeWindow(children[k], paints[k]);
+        }
     }
 
     void measureConnected() {
@@ -252,81 +254,93 @@ public:
         return count;
     }
 
-    void printTable(const std::vector<StartFigures>& window,
-                    const std::vector<StartFigures>& bare) {
-        const auto column = [](const std::vector<StartFigures>& runs, auto figure) {
+    void printTable(const std::vector<StartFigures>& window, const std::vector<StartFigures>& bare,
+                    const std::vector<StartFigures>& clock) {
+        const auto medianOf = [](const std::vector<StartFigures>& runs, auto figure) {
             std::vector<double> values;
             for (const StartFigures& run : runs)
                 values.push_back(figure(run));
-            return values;
+            return median(values);
         };
         const auto painted = [](const StartFigures& s) { return s.paint.paintedMs; };
         const auto mapped = [](const StartFigures& s) { return s.paint.mappedMs; };
         const auto peak = [](const StartFigures& s) { return megabytes(s.memory.peakKb); };
-        const double paintWindow = median(column(window, painted));
-        const double paintBare = median(column(bare, painted));
-        const double peakWindow = median(column(window, peak));
-        const double peakBare = median(column(bare, peak));
-        const double secondsIdle = idleWindow_.seconds;
+        const double paint[] = {medianOf(window, painted), medianOf(bare, painted),
+                                medianOf(clock, painted)};
+        const double map[] = {medianOf(window, mapped), medianOf(bare, mapped),
+                              medianOf(clock, mapped)};
+        const double peaks[] = {medianOf(window, peak), medianOf(bare, peak),
+                                medianOf(clock, peak)};
+        const double steady[] = {megabytes(idleMemory_[0].residentKb),
+                                 megabytes(idleMemory_[1].residentKb),
+                                 megabytes(idleMemory_[2].residentKb)};
         // One clock tick a second; the frames' cost is what connected adds to the ticks.
-        const double msPerTick = 1000 * idleWindow_.used.runSeconds / secondsIdle;
+        const auto msPerTick = [](const CpuStretch& s) {
+            return 1000 * s.used.runSeconds / s.seconds;
+        };
         const double msPerFrame =
             framesShown_ > 0
                 ? 1000 *
                       (connected_.used.runSeconds -
-                       idleWindow_.used.runSeconds / secondsIdle * connected_.seconds) /
+                       idle_[0].used.runSeconds / idle_[0].seconds * connected_.seconds) /
                       static_cast<double>(framesShown_)
                 : 0;
+        const auto cpu = [&msPerTick](const CpuStretch& s) {
+            char text[96];
+            std::snprintf(text, sizeof text, "%.3f %% (%.3f %% run time; %.2f ms a second)",
+                          s.statPercent(), s.runPercent(), msPerTick(s));
+            return std::string(text);
+        };
 
-        std::printf("| figure | tivrel7 | bare Qt window | tivrel7 against bare | goal |\n");
-        std::printf("|---|---|---|---|---|\n");
+        std::printf("| figure | tivrel7 | bare Qt window | tivrel7 against bare | goal | bare "
+                    "window with a clock label |\n");
+        std::printf("|---|---|---|---|---|---|\n");
         std::printf("| start to first whole paint, median of %zu warm starts | %.1f ms | %.1f ms | "
-                    "%.2fx | < %.1fx |\n",
-                    window.size(), paintWindow, paintBare, paintWindow / paintBare,
-                    kStartRatioGoal);
-        std::printf("| start to window mapped, median | %.1f ms | %.1f ms | %.2fx | |\n",
-                    median(column(window, mapped)), median(column(bare, mapped)),
-                    median(column(window, mapped)) / median(column(bare, mapped)));
+                    "%.2fx | < %.1fx | %.1f ms |\n",
+                    window.size(), paint[0], paint[1], paint[0] / paint[1], kStartRatioGoal,
+                    paint[2]);
+        std::printf("| start to window mapped, median | %.1f ms | %.1f ms | %.2fx | | %.1f ms |\n",
+                    map[0], map[1], map[0] / map[1], map[2]);
         std::printf("| peak resident memory (VmHWM), started, median | %.1f MB | %.1f MB | "
-                    "%+.1f MB | < +%.0f MB |\n",
-                    peakWindow, peakBare, peakWindow - peakBare, kPeakGoalMb);
+                    "%+.1f MB | < +%.0f MB | %.1f MB |\n",
+                    peaks[0], peaks[1], peaks[0] - peaks[1], kPeakGoalMb, peaks[2]);
         std::printf("| steady resident memory (VmRSS) after %.0f s idle | %.1f MB | %.1f MB | "
-                    "%+.1f MB | |\n",
-                    secondsIdle, megabytes(idleWindowMemory_.residentKb),
-                    megabytes(idleBareMemory_.residentKb),
-                    megabytes(idleWindowMemory_.residentKb - idleBareMemory_.residentKb));
-        std::printf("| peak / steady resident memory after %.0f s connected, 1 frame/s, logging | "
-                    "%.1f / %.1f MB | | | |\n",
+                    "%+.1f MB | | %.1f MB |\n",
+                    idle_[0].seconds, steady[0], steady[1], steady[0] - steady[1], steady[2]);
+        std::printf("| CPU idle, disconnected, %.0f s, side by side | %s | %s | | < %.2f %% | %s "
+                    "|\n",
+                    idle_[0].seconds, cpu(idle_[0]).c_str(), cpu(idle_[1]).c_str(),
+                    kIdleGoalPercent, cpu(idle_[2]).c_str());
+        std::printf("| CPU connected, 1 frame/s, logging, %.0f s | %s; %.2f ms a frame shown, "
+                    "beyond the ticks; %ld frames | | | < %.1f %% | |\n",
+                    connected_.seconds, cpu(connected_).c_str(), msPerFrame, framesShown_,
+                    kConnectedGoalPercent);
+        std::printf("| peak / steady resident memory after %.0f s connected and logging | "
+                    "%.1f / %.1f MB | | | | |\n",
                     connected_.seconds, megabytes(connectedMemory_.peakKb),
                     megabytes(connectedMemory_.residentKb));
-        std::printf("| CPU idle, disconnected, %.0f s | %.3f %% (%.3f %% run time; %.2f ms a "
-                    "clock tick) | %.3f %% (%.3f %% run time) | | < %.2f %% |\n",
-                    secondsIdle, idleWindow_.statPercent(), idleWindow_.runPercent(), msPerTick,
-                    idleBare_.statPercent(), idleBare_.runPercent(), kIdleGoalPercent);
-        std::printf(
-            "| CPU connected, 1 frame/s, logging, %.0f s | %.3f %% (%.3f %% run time; %.2f ms a "
-            "frame shown, beyond the tick; %ld frames) | | | < %.1f %% |\n",
-            connected_.seconds, connected_.statPercent(), connected_.runPercent(), msPerFrame,
-            framesShown_, kConnectedGoalPercent);
         std::printf("\nEach start, ms to the first whole paint (mapped):\n");
-        for (const auto* runs : {&window, &bare}) {
-            std::printf("  %-8s", runs == &window ? "tivrel7" : "bare");
+        const std::pair<const char*, const std::vector<StartFigures>*> rows[] = {
+            {"tivrel7", &window}, {"bare", &bare}, {"clock", &clock}};
+        for (const auto& [name, runs] : rows) {
+            std::printf("  %-8s", name);
             for (const StartFigures& s : *runs)
                 std::printf(" %.1f (%.1f)", s.paint.paintedMs, s.paint.mappedMs);
             std::printf("\n");
         }
-        // The same figures for scripts, one a line.
-        std::printf("\nfigure start_paint_ms %.1f %.1f\n", paintWindow, paintBare);
-        std::printf("figure peak_mb %.1f %.1f\n", peakWindow, peakBare);
-        std::printf("figure steady_mb %.1f %.1f\n", megabytes(idleWindowMemory_.residentKb),
-                    megabytes(idleBareMemory_.residentKb));
+        // The same figures for scripts, one a line: tivrel7's, the bare window's, the clock's.
+        std::printf("\nfigure start_paint_ms %.1f %.1f %.1f\n", paint[0], paint[1], paint[2]);
+        std::printf("figure peak_mb %.1f %.1f %.1f\n", peaks[0], peaks[1], peaks[2]);
+        std::printf("figure steady_mb %.1f %.1f %.1f\n", steady[0], steady[1], steady[2]);
+        std::printf("figure idle_cpu_percent %.3f %.3f %.3f\n", idle_[0].statPercent(),
+                    idle_[1].statPercent(), idle_[2].statPercent());
+        std::printf("figure idle_ms_per_second %.2f %.2f %.2f\n", msPerTick(idle_[0]),
+                    msPerTick(idle_[1]), msPerTick(idle_[2]));
+        std::printf("figure connected_cpu_percent %.3f\n", connected_.statPercent());
+        std::printf("figure connected_ms_per_second %.2f\n", msPerTick(connected_));
+        std::printf("figure ms_per_frame %.2f %ld\n", msPerFrame, framesShown_);
         std::printf("figure connected_peak_steady_mb %.1f %.1f\n",
                     megabytes(connectedMemory_.peakKb), megabytes(connectedMemory_.residentKb));
-        std::printf("figure idle_cpu_percent %.3f %.3f %.3f %.3f %.2f\n", idleWindow_.statPercent(),
-                    idleWindow_.runPercent(), idleBare_.statPercent(), idleBare_.runPercent(),
-                    msPerTick);
-        std::printf("figure connected_cpu_percent %.3f %.3f %.2f %ld\n", connected_.statPercent(),
-                    connected_.runPercent(), msPerFrame, framesShown_);
     }
 
 private:
@@ -337,8 +351,10 @@ private:
     PaintWatch watch_;
     ChildProcess simulator_;
     Clock::time_point stretchStart_;
-    CpuStretch idleWindow_, idleBare_, connected_;
-    ResidentMemory idleWindowMemory_, idleBareMemory_, connectedMemory_;
+    std::vector<CpuStretch> idle_;           // tivrel7, bare, clock
+    std::vector<ResidentMemory> idleMemory_; // likewise
+    CpuStretch connected_;
+    ResidentMemory connectedMemory_;
     long framesShown_ = 0;
 };
 
@@ -354,19 +370,19 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
         const bool hasValue = i + 1 < argc;
-        double pairs = 0;
+        double starts = 0;
         if (option == "--seconds" && hasValue && parsePositive(argv[i + 1], options.seconds)) {
             ++i;
-        } else if (option == "--pairs" && hasValue && parsePositive(argv[i + 1], pairs)) {
-            options.pairs = static_cast<int>(pairs);
+        } else if (option == "--starts" && hasValue && parsePositive(argv[i + 1], starts)) {
+            options.starts = static_cast<int>(starts);
             ++i;
         } else if (option == "--tivrel7" && hasValue) {
             options.tivrel7 = argv[++i];
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--seconds N] [--pairs N] [--tivrel7 PATH]\n"
+                         "usage: %s [--seconds N] [--starts N] [--tivrel7 PATH]\n"
                          "  --seconds N     each CPU stretch, idle and connected (default 60)\n"
-                         "  --pairs N       counted warm starts of each window (default 7)\n"
+                         "  --starts N      counted warm starts of each window (default 7)\n"
                          "  --tivrel7 PATH  the window program measured (default: this build's)\n",
                          argv[0]);
             return 2;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Prints the programs' speed and memory figures against their goals:
-#   the window beside a bare Qt window of its size (tivrel7-bench-window, in its own X server):
+#   the window beside a bare Qt window of its size and the same with one clock label
+#   (tivrel7-bench-window, in an X server and a session bus of its own):
 #   start to the first whole paint (median of alternating warm starts, goal within 1.3x of the
 #   bare window's), peak resident memory (goal within the bare window's + 4 MB), CPU idle and
 #   disconnected (goal < 0.05 % of one core) and connected and logging with one frame a second
@@ -31,9 +32,9 @@ begin_run
 work=$WORK
 
 seconds=60 window_options=()
-[ "$quick" = "--quick" ] && seconds=10 window_options=(--pairs 3)
+[ "$quick" = "--quick" ] && seconds=10 window_options=(--starts 3)
 "$build/bench/tivrel7-bench-window" --seconds "$seconds" "${window_options[@]}" >"$work/window.txt"
-# "figure NAME TIVREL7 BARE ..." lines; figure NAME N prints the Nth value.
+# "figure NAME TIVREL7 BARE CLOCK" lines; figure NAME N prints the Nth value.
 figure() { awk -v name="$1" -v n="$2" '$1 == "figure" && $2 == name {print $(n + 2)}' "$work/window.txt"; }
 
 "$top/scripts/measure-logger.sh" "$build" "$seconds" >"$work/logger.txt"
@@ -50,18 +51,18 @@ mqtt_seconds=15
 
 QT_QPA_PLATFORM=offscreen "$build/bench/tivrel7-bench-history" >"$work/history.txt" 2>/dev/null
 
-pairs=$(sed -nE 's/.*median of ([0-9]+) warm starts.*/\1/p' "$work/window.txt")
+starts=$(sed -nE 's/.*median of ([0-9]+) warm starts.*/\1/p' "$work/window.txt")
 ratio=$(awk -v a="$(figure start_paint_ms 1)" -v b="$(figure start_paint_ms 2)" 'BEGIN {printf "%.2f", a / b}')
 extra=$(awk -v a="$(figure peak_mb 1)" -v b="$(figure peak_mb 2)" 'BEGIN {printf "%+.1f", a - b}')
 echo
-echo "| figure | tivrel7 | bare Qt window | tivrel7-logger | goal |"
-echo "|---|---|---|---|---|"
-echo "| start to first whole paint (median of $pairs alternating warm starts) | $(figure start_paint_ms 1) ms (${ratio}x) | $(figure start_paint_ms 2) ms | - | within 1.3x of the bare window |"
-echo "| peak resident memory, started (logger: connected and logging) | $(figure peak_mb 1) MB (${extra} MB) | $(figure peak_mb 2) MB | ${logger_peak} MB | bare + 4 MB; logger < 15 MB |"
-echo "| steady resident memory after ${seconds} s (idle; logger: logging) | $(figure steady_mb 1) MB | $(figure steady_mb 2) MB | ${logger_rss} MB | |"
-echo "| peak / steady resident memory, ${seconds} s connected and logging | $(figure connected_peak_steady_mb 1) / $(figure connected_peak_steady_mb 2) MB | - | ${logger_peak} / ${logger_rss} MB | |"
-echo "| CPU over ${seconds} s idle, disconnected | $(figure idle_cpu_percent 1) % ($(figure idle_cpu_percent 5) ms a clock tick) | $(figure idle_cpu_percent 3) % | - | < 0.05 % |"
-echo "| CPU over ${seconds} s connected, 1 frame/s, logging | $(figure connected_cpu_percent 1) % ($(figure connected_cpu_percent 3) ms a frame) | - | ${logger_cpu} % | < 0.1 % |"
+echo "| figure | tivrel7 | bare Qt window | bare window with a clock label | tivrel7-logger | goal |"
+echo "|---|---|---|---|---|---|"
+echo "| start to first whole paint (median of $starts warm starts in turn) | $(figure start_paint_ms 1) ms (${ratio}x) | $(figure start_paint_ms 2) ms | $(figure start_paint_ms 3) ms | - | within 1.3x of the bare window |"
+echo "| peak resident memory, started (logger: connected and logging) | $(figure peak_mb 1) MB (${extra} MB) | $(figure peak_mb 2) MB | $(figure peak_mb 3) MB | ${logger_peak} MB | bare + 4 MB; logger < 15 MB |"
+echo "| steady resident memory after ${seconds} s (idle; logger: logging) | $(figure steady_mb 1) MB | $(figure steady_mb 2) MB | $(figure steady_mb 3) MB | ${logger_rss} MB | |"
+echo "| CPU over ${seconds} s idle, disconnected, side by side | $(figure idle_cpu_percent 1) % ($(figure idle_ms_per_second 1) ms a second) | $(figure idle_cpu_percent 2) % | $(figure idle_cpu_percent 3) % ($(figure idle_ms_per_second 3) ms a second) | - | < 0.05 % |"
+echo "| CPU over ${seconds} s connected, 1 frame/s, logging | $(figure connected_cpu_percent 1) % ($(figure connected_ms_per_second 1) ms a second, $(figure ms_per_frame 1) ms a frame) | - | - | ${logger_cpu} % | < 0.1 %; logger < 0.1 % |"
+echo "| peak / steady resident memory, ${seconds} s connected and logging | $(figure connected_peak_steady_mb 1) / $(figure connected_peak_steady_mb 2) MB | - | - | ${logger_peak} / ${logger_rss} MB | |"
 echo
 echo "| figure | measured | goal |"
 echo "|---|---|---|"
