@@ -10,9 +10,9 @@ namespace tivrel {
 //
 // A QLabel that can take the focus lays its text out through a rich-text document, at every
 // change of the text and three times more for each question about its size: for the clock's
-// seconds that was most of what a tick cost. A single line of plain text is sized and drawn
-// here as QLabel sizes and the document draws it, at a fraction of the cost; wrapped text and
-// pictures stay with QLabel.
+// seconds that was much of what a tick cost. A single line of plain text is sized and drawn
+// here as QLabel sizes it and its text document draws it, at a fraction of the cost; wrapped text
+// and pictures stay with QLabel.
 class ClickLabel : public QLabel {
     Q_OBJECT
 public:
