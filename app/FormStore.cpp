@@ -40,7 +40,8 @@ void TForm1::StoreReading() {
         Store = std::make_unique<tivrel::ReadingsStore>(storePath(desktop_));
     const QString device =
         QString::fromStdString(tivrel::mqttDeviceId(Edit1->text(), ConnectedDeviceIdentity));
-    const tivrel::StoredReading reading = tivrel::frameReading(LastFrame, desktop_.now(), device);
+    tivrel::StoredReading reading = tivrel::frameReading(LastFrame, desktop_.now(), device);
+    reading.source = tivrel::logFileNameOnly(LogFileName);
     TellStoreCondition(Store->add(reading));
     emit readingStored(reading);
 }

@@ -361,7 +361,9 @@ void LoggerRun::storeReading(const Frame& frame) {
         store_ = std::make_unique<ReadingsStore>(path);
     }
     const QString device = QString::fromStdString(mqttDeviceId(portName_, identity_));
-    tellStoreCondition(store_->add(frameReading(frame, localMoment(around_.now()), device)));
+    StoredReading reading = frameReading(frame, localMoment(around_.now()), device);
+    reading.source = logFileNameOnly(logFileName_);
+    tellStoreCondition(store_->add(reading));
 }
 
 void LoggerRun::tellStoreCondition(const StoreCondition& condition) {

@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/NumberText.h"
 
+#include <QFile>
 #include <optional>
 #include <string>
 
@@ -54,6 +55,10 @@ StoredReading frameReading(const Frame& frame, const QDateTime& moment, const QS
 QDateTime localMoment(const std::tm& time) {
     std::tm copy = time;
     return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(std::mktime(&copy)));
+}
+
+QString logFileNameOnly(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.substr(path.find_last_of("/\\") + 1)));
 }
 
 } // namespace tivrel

@@ -17,6 +17,10 @@ namespace tivrel {
 // in hundredths of pH).
 StoredReading frameReading(const Frame& frame, const QDateTime& moment, const QString& device);
 
+// The CSV log's file name without its folder, as the store names the log a reading is in. A log's
+// name never holds "/" or "\" (its date part is made file-name safe), so either ends the folder.
+QString logFileNameOnly(const std::string& path);
+
 // The moment a local broken-down time (as localtime gives it, its daylight-saving flag set)
 // stands for: in the repeated hour of an autumn change the flag tells the two apart.
 QDateTime localMoment(const std::tm& time);

@@ -10,7 +10,7 @@ inline constexpr int kUserVersion = 1;
 // from UTC in seconds at that moment (so that a day is the day the user lived, also across a
 // daylight-saving change), `device` empty for imported rows, values REAL or NULL, outputs 1, 0
 // or NULL, `approximate` 1 for an imported row whose day was guessed, `source` the CSV log's file
-// name for imported rows (empty for rows written live).
+// name the row is in as well (a live row's log by its start name; empty where it is not known).
 inline constexpr const char* kCreateReadings =
     "CREATE TABLE IF NOT EXISTS readings ("
     " id INTEGER PRIMARY KEY,"
@@ -26,7 +26,8 @@ inline constexpr const char* kCreateReadings =
 inline constexpr const char* kCreateReadingsByTime =
     "CREATE INDEX IF NOT EXISTS readings_by_time ON readings (utc)";
 
-// The CSV logs already imported, by file name, with what the import made of them.
+// The CSV logs whose rows the store holds, by file name: imported ones with what the import made
+// of them, logs written live (by their start names) with 0 rows and 0 left out.
 inline constexpr const char* kCreateImportedLogs = "CREATE TABLE IF NOT EXISTS imported_logs ("
                                                    " file_name TEXT PRIMARY KEY,"
                                                    " rows INTEGER NOT NULL,"

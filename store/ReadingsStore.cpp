@@ -67,6 +67,26 @@ Failure inTransaction(QSqlDatabase& db, const std::function<Failure()>& statemen
     return failure;
 }
 
+// The logs live readings are in count as held, so that the import never brings their rows in
+// a second time (without the device's name).
+Failure noteLiveLogs(QSqlDatabase& db, const std::vector<StoredReading>& readings) {
+    QSqlQuery note(db);
+    if (!note.prepare(QStringLiteral("INSERT OR IGNORE INTO imported_logs (file_name, rows,"
+                                     " left_out, imported_utc) VALUES (?, 0, 0, ?)")))
+        return store_file::failureOf(note.lastError());
+    QString noted;
+    for (const StoredReading& reading : readings) {
+        if (reading.source.isEmpty() || reading.source == noted)
+            continue;
+        noted = reading.source;
+        note.bindValue(0, reading.source);
+        note.bindValue(1, reading.utcSeconds);
+        if (!note.exec())
+            return store_file::failureOf(note.lastError());
+    }
+    return {};
+}
+
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
@@ -143,9 +163,10 @@ StoreCondition ReadingsStore::writePending() {
                 if (!insert.prepare(kInsertReading))
                     return store_file::failureOf(insert.lastError());
                 for (const StoredReading& reading : readings)
-                    if (Failure failed = insertReading(insert, reading, {}); failed.failed())
+                    if (Failure failed = insertReading(insert, reading, reading.source);
+                        failed.failed())
                         return failed;
-                return Failure{};
+                return noteLiveLogs(db, readings);
             });
         });
         if (!failure.failed())

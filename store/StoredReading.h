@@ -20,6 +20,9 @@ struct StoredReading {
     std::optional<bool> o2; // the outputs: on, off, or unknown
     std::optional<bool> co2;
     bool approximate = false; // an imported row whose day could only be guessed
+    // The CSV log the row is in as well, by its file name without the folder (a live row's log
+    // by its start name): a log whose rows the store holds is never offered for import.
+    QString source;
 };
 
 } // namespace tivrel

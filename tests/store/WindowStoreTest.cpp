@@ -2,6 +2,7 @@
 // moment it was handled; a store that cannot be written is told once, waits, and never touches
 // the CSV log.
 #include "mqtt/DeviceId.h"
+#include "store/LogImport.h"
 #include "store/ReadingsStore.h"
 #include "tests/store/ReadOnlyFile.h"
 #include "tests/store/StoreFileReader.h"
@@ -112,6 +113,26 @@ TEST_F(WindowStore, EachCsvRowsFrameIsStoredWithTheMomentItWasHandled) {
     EXPECT_EQ(rows[1], (QVariantList{device, 7.05, 16.0, 7.0, 20.0, 0, 1, offset}));
     EXPECT_TRUE(storeNotices().isEmpty());
     expectOnlyTheExpectedBoxes();
+}
+
+// The rows of a log written while the store was written are in it already: the import, which
+// would bring them in again without the device's name, never offers that log, open or finished.
+TEST_F(WindowStore, ALogWrittenBesideTheStoreIsNeverOfferedForImport) {
+    tick();
+    ASSERT_EQ(frameAt("2026-12-13 10:00:05"), "");
+    ASSERT_EQ(frameAt("2026-12-13 10:01:10"), "");
+    const QString folder = QString::fromStdString(folderPath());
+    const QStringList notStored = QStringList();
+    auto offered = [&] {
+        tivrel::ReadingsStore store(storePath());
+        return tivrel::findLogsToImport(folder, store.importedLogs(), desktop.formats).files;
+    };
+    EXPECT_EQ(offered(), notStored) << "the open log";
+    untick();
+    ASSERT_EQ(frameAt("2026-12-13 10:02:10"), ""); // the log gets its end name
+    EXPECT_EQ(offered(), notStored) << "the finished log";
+    ASSERT_EQ(csvRows().size(), 2u);
+    EXPECT_EQ(stored().size(), 2u);
 }
 
 TEST_F(WindowStore, AStoreThatCannotBeWrittenIsToldOnceAndTheCsvLogGoesOn) {
