@@ -3,9 +3,9 @@
 #include "history/ExportRows.h"
 #include "history/HistoryChartView.h"
 #include "history/LogsToImport.h"
+#include "history/PlotSeries.h"
 #include "store/ReadingsStore.h"
 
-#include <QAreaSeries>
 #include <QBoxLayout>
 #include <QCategoryAxis>
 #include <QChart>
@@ -17,10 +17,7 @@
 #include <QFileInfo>
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
-#include <QLegendMarker>
-#include <QLineSeries>
 #include <QLocale>
-#include <QPen>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QTimer>
@@ -39,54 +36,8 @@ constexpr int kStoredRowRedrawMs = 1000; // rows stored in a burst make one redr
 constexpr int kDayLabelMinWidth = 30;    // pixels a day needs for its CO2 share to be written
 constexpr int kOutputChartHeight = 130;
 
-// The outputs' bars share one axis: CO2 in the lower half, O2 in the upper, each at most
-// kBarHeight tall above its base.
-constexpr double kCo2Base = 0.0;
-constexpr double kO2Base = 1.1;
-constexpr double kBarHeight = 0.9;
-constexpr double kOutputAxisTop = 2.1;
-
-const QColor kDeviceColours[] = {QColor(0x15, 0x65, 0xC0), QColor(0xEF, 0x6C, 0x00),
-                                 QColor(0x6A, 0x1B, 0x9A), QColor(0x00, 0x83, 0x8F)};
-const QColor kRangeColour(0x2E, 0x7D, 0x32);
-const QColor kAlarmColour(0xC6, 0x28, 0x28);
-const QColor kO2Colour(0x42, 0xA5, 0xF5);
-const QColor kCo2Colour(0x8D, 0x6E, 0x63);
-const QColor kLiveColour(0xF9, 0xA8, 0x25);
-
 QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
-}
-
-QLineSeries* lineOf(const PlotLine& points, const QColor& colour, qreal width,
-                    Qt::PenStyle style = Qt::SolidLine) {
-    auto* series = new QLineSeries;
-    series->replace(QList<QPointF>(points.begin(), points.end()));
-    QPen pen(colour);
-    pen.setWidthF(width);
-    pen.setStyle(style);
-    series->setPen(pen);
-    return series;
-}
-
-// A bar of an output's share: the share's steps above a base line.
-QAreaSeries* barOf(const PlotLine& shares, double base, const QColor& colour) {
-    auto* upper = new QLineSeries;
-    QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(shares.size()));
-    for (const QPointF& share : shares)
-        points.append(QPointF(share.x(), base + kBarHeight * share.y()));
-    upper->replace(points);
-    auto* lower = new QLineSeries;
-    lower->append(shares.front().x(), base);
-    lower->append(shares.back().x(), base);
-    auto* area = new QAreaSeries(upper, lower);
-    // The area does not own its lines; they go with it.
-    upper->setParent(area);
-    lower->setParent(area);
-    area->setBrush(colour);
-    area->setPen(Qt::NoPen);
-    return area;
 }
 
 // The time axis' labels: hours within a couple of days, dates beyond.
@@ -216,6 +167,9 @@ void HistoryWindow::createCharts() {
         connect(view, &HistoryChartView::hovered, this, &HistoryWindow::showValuesAt);
     }
     connect(outputChart_, &QChart::plotAreaChanged, this, [this] { placeDayLabels(); });
+    series_ = std::make_unique<PlotSeries>(PlotChart{phChart_, phTimeAxis_, phAxis_},
+                                           PlotChart{outputChart_, outputTimeAxis_, outputAxis_});
+    liveSeries_ = series_->live();
 }
 
 bool HistoryWindow::openStore(const QString& path) {
@@ -347,70 +301,13 @@ void HistoryWindow::redraw() {
 }
 
 void HistoryWindow::fillSeries() {
-    phChart_->removeAllSeries();
-    outputChart_->removeAllSeries();
-    std::size_t colourIndex = 0;
-    auto add = [](QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y,
-                  const QString& name) {
-        series->setName(name);
-        chart->addSeries(series);
-        series->attachAxis(x);
-        series->attachAxis(y);
-        // One entry in the legend for each kind of line: a line broken by gaps is many series.
-        const bool named = !name.isEmpty();
-        for (QLegendMarker* marker : chart->legend()->markers(series))
-            marker->setVisible(named);
-    };
-    bool rangeNamed = false;
-    bool alarmNamed = false;
-    for (const DevicePlot& device : plot_.devices) {
-        const QColor colour = kDeviceColours[colourIndex++ % std::size(kDeviceColours)];
-        auto limit = [&](const PlotLine& line, const QColor& c, Qt::PenStyle style, bool& named,
-                         const char* name) {
-            if (line.size() < 2)
-                return;
-            add(phChart_, lineOf(line, c, 1, style), phTimeAxis_, phAxis_,
-                named ? QString() : text(name));
-            named = true;
-        };
-        limit(device.rangeLow, kRangeColour, Qt::SolidLine, rangeNamed, "zakres pH");
-        limit(device.rangeHigh, kRangeColour, Qt::SolidLine, rangeNamed, "zakres pH");
-        limit(device.alarmLow, kAlarmColour, Qt::DashLine, alarmNamed, "granice alarmu");
-        limit(device.alarmHigh, kAlarmColour, Qt::DashLine, alarmNamed, "granice alarmu");
-        bool deviceNamed = false;
-        for (const PlotLine& piece : device.ph) {
-            add(phChart_, lineOf(piece, colour, 2), phTimeAxis_, phAxis_,
-                deviceNamed ? QString() : deviceCaption(device.device));
-            deviceNamed = true;
-        }
-        if (!device.phDots.empty()) {
-            auto* dots = new QScatterSeries;
-            dots->replace(QList<QPointF>(device.phDots.begin(), device.phDots.end()));
-            dots->setColor(colour);
-            dots->setBorderColor(colour);
-            dots->setMarkerSize(5);
-            add(phChart_, dots, phTimeAxis_, phAxis_,
-                deviceNamed ? QString() : deviceCaption(device.device));
-        }
-        if (device.o2.size() >= 2) {
-            add(outputChart_, barOf(device.o2, kO2Base, kO2Colour), outputTimeAxis_, outputAxis_,
-                QStringLiteral("O2"));
-            add(outputChart_, barOf(device.co2, kCo2Base, kCo2Colour), outputTimeAxis_, outputAxis_,
-                QStringLiteral("CO2"));
-        }
-    }
-    liveSeries_ = new QScatterSeries;
-    liveSeries_->setColor(kLiveColour);
-    liveSeries_->setBorderColor(kLiveColour);
-    liveSeries_->setMarkerSize(6);
     QList<QPointF> live;
     const double from = static_cast<double>(span_.fromUtc) * kMsPerSecond;
     const double to = static_cast<double>(span_.toUtc) * kMsPerSecond;
     for (const QPointF& point : live_)
         if (point.x() >= from && point.x() < to)
             live.append(point);
-    liveSeries_->replace(live);
-    add(phChart_, liveSeries_, phTimeAxis_, phAxis_, text("na żywo"));
+    series_->fill(plot_, live);
 }
 
 void HistoryWindow::placeAxes() {
@@ -449,15 +346,16 @@ void HistoryWindow::placeDayLabels() {
         on += day.co2Percent * day.rows;
     }
     const QRectF area = outputChart_->plotArea();
+    QAbstractSeries* const bar = series_->shownBar();
+    if (!bar)
+        return;
     for (const auto& [day, share] : byDay) {
         const double start = static_cast<double>(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch());
         const double end =
             static_cast<double>(QDateTime(day.addDays(1), QTime(0, 0)).toMSecsSinceEpoch());
-        const QPointF left = outputChart_->mapToPosition(QPointF(start, kOutputAxisTop),
-                                                         outputChart_->series().value(0));
-        const QPointF right = outputChart_->mapToPosition(QPointF(end, kOutputAxisTop),
-                                                          outputChart_->series().value(0));
-        if (outputChart_->series().isEmpty() || right.x() - left.x() < kDayLabelMinWidth)
+        const QPointF left = outputChart_->mapToPosition(QPointF(start, kOutputAxisTop), bar);
+        const QPointF right = outputChart_->mapToPosition(QPointF(end, kOutputAxisTop), bar);
+        if (right.x() - left.x() < kDayLabelMinWidth)
             continue;
         const double middle =
             (std::max(left.x(), area.left()) + std::min(right.x(), area.right())) / 2;

@@ -23,6 +23,7 @@ class QValueAxis;
 namespace tivrel {
 
 class HistoryChartView;
+class PlotSeries;
 
 // "Historia pH - Tivrel-7": the store's pH over time, one line per device, with the pH range
 // and the alarm limits; the O2 and CO2 outputs as thin bars below it, with the CO2 output's
@@ -104,6 +105,7 @@ private:
     HistoryChartView* outputView_ = nullptr;
     QDateTimeAxis* outputTimeAxis_ = nullptr;
     QValueAxis* outputAxis_ = nullptr;
+    std::unique_ptr<PlotSeries> series_; // both charts' series, refilled for each span
     QScatterSeries* liveSeries_ = nullptr;
     std::vector<QGraphicsSimpleTextItem*> dayLabels_;
     QTimer* redrawTimer_ = nullptr;

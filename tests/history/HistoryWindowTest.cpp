@@ -12,9 +12,13 @@
 #include "history/HistoryChartView.h"
 #include "tests/history/TestStore.h"
 
+#include <QChart>
 #include <QDateTimeAxis>
 #include <QFile>
 #include <QImage>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -136,6 +140,45 @@ TEST_F(HistoryWindowTest, TheGapBreaksTheLine) {
     EXPECT_FALSE(window_->plot().summed);
     ASSERT_EQ(window_->plot().devices.size(), 1u);
     EXPECT_EQ(window_->plot().devices[0].ph.size(), 2u);
+}
+
+// The charts keep their series from one span to the next: after a span of two pieces, one of a
+// single piece and back, the chart shows the plot's pieces and no more, what it hides holds no
+// points, and the legend names each kind of line once.
+TEST_F(HistoryWindowTest, TheChartShowsThePiecesOfEachSpanAndNoMore) {
+    const struct {
+        const char* step;
+        double pan;
+        std::size_t pieces;
+    } steps[] = {{"24 h with the gap", 0, 2}, {"a day earlier", -1, 1}, {"back", 1, 2}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        if (step.pan != 0)
+            window_->panBy(step.pan);
+        ASSERT_EQ(window_->plot().devices.size(), 1u);
+        const DevicePlot& device = window_->plot().devices[0];
+        ASSERT_EQ(device.ph.size(), step.pieces);
+        QChart* chart = window_->chartView()->chart();
+        std::vector<QList<QPointF>> shownPieces;
+        for (QAbstractSeries* series : chart->series()) {
+            auto* line = qobject_cast<QLineSeries*>(series);
+            if (line && !line->isVisible()) {
+                EXPECT_EQ(line->count(), 0) << "a hidden line keeps its points";
+            }
+            if (line && line->isVisible() && line->pen().widthF() == 2)
+                shownPieces.push_back(line->points());
+        }
+        ASSERT_EQ(shownPieces.size(), step.pieces);
+        for (std::size_t i = 0; i < step.pieces; ++i)
+            EXPECT_EQ(shownPieces[i], QList<QPointF>(device.ph[i].begin(), device.ph[i].end()));
+        QStringList legend;
+        for (QLegendMarker* marker : chart->legend()->markers())
+            if (marker->isVisible())
+                legend << marker->label();
+        EXPECT_EQ(legend,
+                  (QStringList{QStringLiteral("zakres pH"), QString::fromUtf8("granice alarmu"),
+                               deviceCaption(device.device), QString::fromUtf8("na żywo")}));
+    }
 }
 
 TEST_F(HistoryWindowTest, TheWheelMovesTheSpanAndADragZoomsIn) {
