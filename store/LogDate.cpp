@@ -110,6 +110,10 @@ std::vector<std::string> namesOf(char conversion) {
     return names;
 }
 
+// GCC 12 takes the optional fields read in date() for possibly uninitialised when it inlines
+// the reader into an optimised build (GCC bug 80635, a false -Wmaybe-uninitialized).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 class DateReader {
 public:
     explicit DateReader(std::string_view text) : text_(text) {}
@@ -203,6 +207,7 @@ private:
     std::size_t pos_ = 0;
     std::optional<int> day_, month_, year_, yearInCentury_, century_;
 };
+#pragma GCC diagnostic pop
 
 QString wordFor(const Piece& piece) {
     switch (piece.conversion) {
