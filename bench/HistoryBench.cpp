@@ -3,6 +3,8 @@
 // open with the 30-day view drawn, to switch to the whole year, to draw again at each turn of the
 // wheel, and how much memory it holds with the year loaded. Prints figures; asserts nothing.
 // Goals: the year opened and drawn in under 1 s, a redraw under 16 ms, under 60 MB resident.
+// For profiling and comparing builds: --store PATH keeps the year's store (made once, no CSV
+// logs), --end UTC fixes where the year ends, --shots FOLDER saves the window as drawn.
 #include "bench/Percentile.h"
 #include "core/DateText.h"
 #include "core/LocaleFormats.h"
@@ -17,6 +19,7 @@
 #include "store/ReadingsStore.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -192,13 +195,22 @@ public:
     tivrel::DateTimeFormats logFormats() const override { return tivrel::localeDateTimeFormats(); }
 };
 
-// The window drawn now, as the screen would show it.
+// The window drawn now, once, as the screen would show it: what a user waits for.
 void drawNow(QWidget& window) {
     QCoreApplication::processEvents();
     // The chart deletes what it replaced later, as an event loop would; there is none here.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     window.repaint();
-    (void)window.grab();
+}
+
+// The window as drawn, saved for a comparison of two builds pixel by pixel.
+void saveShot(QWidget& window, const QString& folder, const char* name) {
+    if (folder.isEmpty())
+        return;
+    drawNow(window);
+    const QString path = QDir(folder).filePath(QString::fromUtf8(name) + QStringLiteral(".png"));
+    if (!window.grab().save(path, "PNG"))
+        std::fprintf(stderr, "%s could not be saved\n", qPrintable(path));
 }
 
 double msSince(const QElapsedTimer& timer) {
@@ -223,7 +235,9 @@ long statusKb(const char* key) {
 
 // The window's figures, in a process of their own so that the year's rows made for the store
 // count nowhere in its memory.
-int windowFigures(const QString& store) {
+// With `shots`, the window is also saved as drawn after each range and pan (same store, same
+// pictures: a store that ended over 30 days ago fixes every span).
+int windowFigures(const QString& store, const QString& shots) {
     NoDialogs dialogs;
     QElapsedTimer timer;
     timer.start();
@@ -234,7 +248,9 @@ int windowFigures(const QString& store) {
         return 1;
     window.showRange(tivrel::HistoryRange::Month);
     drawNow(window);
-    std::printf("open_30_days_drawn_ms: %.1f (goal < 1000)\n", msSince(timer));
+    const double openMs = msSince(timer);
+    saveShot(window, shots, "open-30-days");
+    std::printf("open_30_days_drawn_ms: %.1f (goal < 1000)\n", openMs);
     const long openKb = statusKb("VmRSS:");
     std::vector<double> paints;
     for (int i = 0; i < kPans; ++i) {
@@ -253,25 +269,41 @@ int windowFigures(const QString& store) {
                 msSince(timer), static_cast<long long>(window.plot().rows),
                 window.plot().summed ? "yes" : "no", statusKb("VmRSS:"));
 
-    for (const auto& [range, name] : {std::pair{tivrel::HistoryRange::Month, "30 days"},
-                                      std::pair{tivrel::HistoryRange::All, "all"},
-                                      std::pair{tivrel::HistoryRange::Day, "24 h"}}) {
-        window.showRange(range);
+    // A user turning the wheel: a run of turns back in time, then as many forward, again and
+    // again. At 24 h and 30 days the runs reach two spans back; at the whole year half of it.
+    struct Range {
+        tivrel::HistoryRange range;
+        const char* name;
+        const char* shot;
+        int turnsEachWay;
+    };
+    for (const Range& range : {Range{tivrel::HistoryRange::Month, "30 days", "30d", 20},
+                               Range{tivrel::HistoryRange::All, "all", "all", 5},
+                               Range{tivrel::HistoryRange::Day, "24 h", "24h", 20}}) {
+        window.showRange(range.range);
         drawNow(window);
+        saveShot(window, shots, (std::string("range-") + range.shot).c_str());
         std::vector<double> pans;
+        std::vector<double> steps; // the window's own step: the store asked, the series filled
         for (int i = 0; i < kPans; ++i) {
+            const bool back = (i / range.turnsEachWay) % 2 == 0;
             timer.restart();
-            window.panBy(i % 2 == 0 ? -0.1 : 0.1); // back and forth, within the year
+            window.panBy(back ? -0.1 : 0.1);
+            steps.push_back(msSince(timer));
             drawNow(window);
             pans.push_back(msSince(timer));
             if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
                 std::printf("  pan %d: %lld rows, %s, %.1f ms\n", i,
                             static_cast<long long>(window.plot().rows),
                             window.plot().summed ? "columns" : "rows", pans.back());
+            if (i == 2)
+                saveShot(window, shots, (std::string("panned-") + range.shot).c_str());
         }
-        std::printf("pan_redraw_ms (%s, %d pans): median %.1f max %.1f (goal < 16; VmRSS %ld kB)\n",
-                    name, kPans, tivrel::bench::percentile(pans, 0.5),
-                    tivrel::bench::percentile(pans, 1.0), statusKb("VmRSS:"));
+        std::printf("pan_redraw_ms (%s, %d pans): median %.1f max %.1f (goal < 16; VmRSS %ld kB; "
+                    "the window's step alone: median %.1f, the rest Qt's layout and painting)\n",
+                    range.name, kPans, tivrel::bench::percentile(pans, 0.5),
+                    tivrel::bench::percentile(pans, 1.0), statusKb("VmRSS:"),
+                    tivrel::bench::percentile(steps, 0.5));
     }
     // The store's share of a redraw: the queries alone, for the spans drawn above.
     auto history = tivrel::ReadingsHistory::open(store, nullptr);
@@ -294,18 +326,56 @@ int windowFigures(const QString& store) {
     return 0;
 }
 
+// The window's figures from a process of its own.
+int runWindow(const QString& store, const QString& shots) {
+    std::fflush(stdout);
+    QStringList arguments{QStringLiteral("--window"), store};
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        arguments << QStringLiteral("--shots") << shots;
+    }
+    QProcess window;
+    window.setProcessChannelMode(QProcess::ForwardedChannels);
+    window.start(QCoreApplication::applicationFilePath(), arguments);
+    window.waitForFinished(-1);
+    return window.exitCode();
+}
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() == 3 && arguments[1] == QStringLiteral("--window"))
-        return windowFigures(arguments[2]);
+    QCommandLineParser options;
+    options.addOptions({
+        {QStringLiteral("window"), QStringLiteral("Only the window's figures, over STORE."),
+         QStringLiteral("STORE")},
+        {QStringLiteral("store"),
+         QStringLiteral("Keep the year's store at PATH (made when missing) and skip the CSV "
+                        "logs."),
+         QStringLiteral("PATH")},
+        {QStringLiteral("end"),
+         QStringLiteral("The year made ends at this UTC second (default: now)."),
+         QStringLiteral("UTC")},
+        {QStringLiteral("shots"),
+         QStringLiteral("Save the window as drawn after each range and pan into FOLDER."),
+         QStringLiteral("FOLDER")},
+    });
+    options.process(app);
+    const QString shots = options.value(QStringLiteral("shots"));
+    if (options.isSet(QStringLiteral("window")))
+        return windowFigures(options.value(QStringLiteral("window")), shots);
 
     QTemporaryDir folder;
+    const QString kept = options.value(QStringLiteral("store"));
     const QString store =
-        QDir(folder.path()).filePath(QString::fromUtf8(tivrel::kReadingsStoreFileName));
-    const qint64 now = QDateTime::currentSecsSinceEpoch() / 60 * 60;
+        !kept.isEmpty()
+            ? kept
+            : QDir(folder.path()).filePath(QString::fromUtf8(tivrel::kReadingsStoreFileName));
+    const qint64 now = options.isSet(QStringLiteral("end"))
+                           ? options.value(QStringLiteral("end")).toLongLong() / 60 * 60
+                           : QDateTime::currentSecsSinceEpoch() / 60 * 60;
+    if (!kept.isEmpty() && QFile::exists(kept))
+        return runWindow(store, shots);
     std::vector<StoredReading> rows = yearOfReadings(now - kMinutesInAYear * 60LL + 60);
 
     QElapsedTimer timer;
@@ -317,6 +387,8 @@ int main(int argc, char** argv) {
     std::printf("store_fill_ms: %.0f (%d rows, %.1f MB)\n", msSince(timer),
                 static_cast<int>(rows.size()),
                 static_cast<double>(QFile(store).size()) / 1048576.0);
+    if (!kept.isEmpty())
+        return runWindow(store, shots);
     const QString logs = QDir(folder.path()).filePath(QStringLiteral("logs"));
     QDir().mkpath(logs);
     timer.restart();
@@ -335,9 +407,5 @@ int main(int argc, char** argv) {
                 summary.filesImported, summary.rows, summary.rowsLeftOut);
     std::fflush(stdout);
 
-    QProcess window;
-    window.setProcessChannelMode(QProcess::ForwardedChannels);
-    window.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--window"), store});
-    window.waitForFinished(-1);
-    return window.exitCode();
+    return runWindow(store, shots);
 }
