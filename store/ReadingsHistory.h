@@ -64,6 +64,9 @@ public:
     virtual std::vector<DayShare> co2Days(TimeSpan span) = 0;
     // True when it reads a copy because the store itself could not be written.
     virtual bool readsCopy() const = 0;
+    // A number that changes whenever rows have been written to the store since it was last
+    // asked (by this program's log or by another program), so that what was read may be kept.
+    virtual qint64 writeCount() = 0;
 };
 
 } // namespace tivrel

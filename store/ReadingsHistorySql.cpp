@@ -97,10 +97,22 @@ ReadingsHistorySql::open(const QString& path, std::unique_ptr<QTemporaryDir> cop
 
 std::optional<TimeSpan> ReadingsHistorySql::extent() {
     QSqlQuery query(QSqlDatabase::database(connectionName_));
-    if (!query.exec(QStringLiteral("SELECT MIN(utc), MAX(utc) FROM readings")) || !query.next() ||
-        query.value(0).isNull())
+    // Each end on its own, so that SQLite finds it at the end of the time index rather than
+    // going through every row for both at once.
+    if (!query.exec(QStringLiteral("SELECT (SELECT MIN(utc) FROM readings), "
+                                   "(SELECT MAX(utc) FROM readings)")) ||
+        !query.next() || query.value(0).isNull())
         return std::nullopt;
     return TimeSpan{query.value(0).toLongLong(), query.value(1).toLongLong() + 1};
+}
+
+qint64 ReadingsHistorySql::writeCount() {
+    // SQLite's own count of commits made through other connections: the programs' log writes
+    // through one of its own, another program through its own.
+    QSqlQuery query(QSqlDatabase::database(connectionName_));
+    if (!query.exec(QStringLiteral("PRAGMA data_version")) || !query.next())
+        return -1;
+    return query.value(0).toLongLong();
 }
 
 QStringList ReadingsHistorySql::devices() {

@@ -23,6 +23,7 @@ public:
     std::vector<ColumnSummary> columns(TimeSpan span, int columnCount) override;
     std::vector<DayShare> co2Days(TimeSpan span) override;
     bool readsCopy() const override { return copyFolder_ != nullptr; }
+    qint64 writeCount() override;
 
 private:
     ReadingsHistorySql(QString connectionName, std::unique_ptr<QTemporaryDir> copyFolder);
