@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <set>
 
 namespace tivrel {
 
@@ -40,20 +41,29 @@ GridColumns ColumnCache::columns(ReadingsHistory& history, TimeSpan span, int co
         first_ = first;
         end_ = first;
     }
-    // Only the columns not kept yet; those kept beyond the span stay for the way back, within
-    // a span's width on either side.
-    ask(history, first, std::min(first_, end));
-    ask(history, std::max(end_, first), end);
-    first_ = std::min(first_, first);
-    end_ = std::max(end_, end);
+    // Only the columns not kept yet. A span moved by the wheel asks a whole span's width ahead
+    // on the side it moved to, so that the next turns ask nothing; the first draw asks only
+    // what it shows. Those kept beyond the span stay for the way back, within two spans'
+    // width on either side.
     const qint64 reach = end - first;
-    if (first_ < first - reach) {
-        kept_.erase(kept_.begin(), kept_.lower_bound(first - reach));
-        first_ = first - reach;
+    const bool moved = end_ > first_;
+    if (first < first_) {
+        const qint64 from = moved ? first - reach : first;
+        ask(history, from, std::min(first_, end));
+        first_ = from;
     }
-    if (end_ > end + reach) {
-        kept_.erase(kept_.lower_bound(end + reach), kept_.end());
-        end_ = end + reach;
+    if (end > end_) {
+        const qint64 to = moved ? end + reach : end;
+        ask(history, std::max(end_, first), to);
+        end_ = to;
+    }
+    if (first_ < first - 2 * reach) {
+        kept_.erase(kept_.begin(), kept_.lower_bound(first - 2 * reach));
+        first_ = first - 2 * reach;
+    }
+    if (end_ > end + 2 * reach) {
+        kept_.erase(kept_.lower_bound(end + 2 * reach), kept_.end());
+        end_ = end + 2 * reach;
     }
 
     GridColumns result;
@@ -84,14 +94,25 @@ std::vector<DayShare> ColumnCache::co2Days(ReadingsHistory& history, TimeSpan sp
             to = day;
         }
     if (from.isValid()) {
+        // Once days are kept, the span has moved: as many days again are asked on the side it
+        // moved to, so that the next turns of the wheel ask nothing.
+        if (!days_.empty()) {
+            const qint64 spanDays = firstDay.daysTo(lastDay) + 1;
+            if (from == firstDay)
+                from = from.addDays(-spanDays);
+            if (to == lastDay)
+                to = to.addDays(spanDays);
+        }
         // A day of rows with their own offsets may reach an hour or two past local midnight as
         // this machine sees it: a day more on either side, and only whole asked days kept.
         const TimeSpan asked{QDateTime(from.addDays(-1), QTime(0, 0)).toSecsSinceEpoch(),
                              QDateTime(to.addDays(2), QTime(0, 0)).toSecsSinceEpoch()};
+        std::set<QDate> added;
         for (QDate day = from; day <= to; day = day.addDays(1))
-            days_[day];
+            if (days_.try_emplace(day).second)
+                added.insert(day);
         for (DayShare& share : history.co2Days(asked))
-            if (share.day >= from && share.day <= to)
+            if (added.contains(share.day))
                 days_[share.day].push_back(std::move(share));
     }
     std::vector<DayShare> shares;

@@ -94,12 +94,14 @@ QString deviceCaption(const QString& device) {
     return device.isEmpty() ? QString::fromUtf8("z importu") : device;
 }
 
-HistoryPlot plotReadings(const std::vector<StoredReading>& rows) {
+HistoryPlot plotReadings(std::vector<StoredReading> rows) {
     HistoryPlot plot;
     plot.rows = static_cast<qint64>(rows.size());
+    plot.hover.reserve(rows.size());
     std::map<QString, std::size_t> index;
     std::map<QString, qint64> lastUtc;
-    for (const StoredReading& row : rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const StoredReading& row = rows[i];
         DevicePlot& device = plotFor(plot.devices, index, row.device);
         const double x = static_cast<double>(row.utcSeconds) * kMsPerSecond;
         const auto last = lastUtc.find(row.device);
@@ -117,33 +119,27 @@ HistoryPlot plotReadings(const std::vector<StoredReading>& rows) {
         addLimits(device, x, {row.phMin, row.phMax, row.alarm});
         addStep(device.o2, x, row.o2.value_or(false) ? 1 : 0);
         addStep(device.co2, x, row.co2.value_or(false) ? 1 : 0);
-
-        QString text = localTime(x, QStringLiteral("dd.MM.yyyy HH:mm"));
-        text += QStringLiteral("  ") + deviceCaption(row.device);
-        text += QStringLiteral("  pH ") + (row.ph ? commaNumber(*row.ph, 2) : QStringLiteral("—"));
-        if (row.phMin && row.phMax)
-            text += QString::fromUtf8("  zakres %1–%2")
-                        .arg(commaNumber(*row.phMin, 2), commaNumber(*row.phMax, 2));
-        text += QStringLiteral("  ") + outputText("O2", row.o2);
-        text += QStringLiteral("  ") + outputText("CO2", row.co2);
-        if (row.approximate)
-            text += QString::fromUtf8("  (dzień przybliżony)");
-        plot.hover.push_back({x, text});
+        plot.hover.push_back({x, i});
     }
     for (DevicePlot& device : plot.devices)
         settleDots(device);
+    plot.readings = std::move(rows);
     return plot;
 }
 
-HistoryPlot plotColumns(const std::vector<ColumnSummary>& columns, TimeSpan span, int columnCount) {
+HistoryPlot plotColumns(std::vector<ColumnSummary> columns, TimeSpan span, int columnCount) {
     HistoryPlot plot;
     plot.summed = true;
     const double fromMs = static_cast<double>(span.fromUtc) * kMsPerSecond;
     const double widthMs =
         static_cast<double>(span.toUtc - span.fromUtc) * kMsPerSecond / columnCount;
+    plot.columnsFromMs = fromMs;
+    plot.columnWidthMs = widthMs;
+    plot.hover.reserve(columns.size());
     std::map<QString, std::size_t> index;
     std::map<QString, int> lastColumn;
-    for (const ColumnSummary& column : columns) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const ColumnSummary& column = columns[i];
         plot.rows += column.rows;
         DevicePlot& device = plotFor(plot.devices, index, column.device);
         const double start = fromMs + column.column * widthMs;
@@ -172,43 +168,34 @@ HistoryPlot plotColumns(const std::vector<ColumnSummary>& columns, TimeSpan span
         addStep(device.o2, end, column.o2Share);
         addStep(device.co2, start, column.co2Share);
         addStep(device.co2, end, column.co2Share);
-
-        QString text = localTime(start, QStringLiteral("dd.MM.yyyy HH:mm")) + u'-' +
-                       localTime(end, QStringLiteral("HH:mm"));
-        text += QStringLiteral("  ") + deviceCaption(column.device);
-        if (column.phRows > 0)
-            text += QString::fromUtf8("  pH %1–%2")
-                        .arg(commaNumber(column.phLow, 2), commaNumber(column.phHigh, 2));
-        text += QString::fromUtf8("  O2 %1%  CO2 %2%  (%3 odczytów)")
-                    .arg(qRound(column.o2Share * 100))
-                    .arg(qRound(column.co2Share * 100))
-                    .arg(column.rows);
-        if (column.approximate)
-            text += QString::fromUtf8("  (dzień przybliżony)");
-        plot.hover.push_back({middle, text});
+        plot.hover.push_back({middle, i});
     }
     for (DevicePlot& device : plot.devices)
         settleDots(device);
     std::stable_sort(plot.hover.begin(), plot.hover.end(),
                      [](const HoverPoint& a, const HoverPoint& b) { return a.x < b.x; });
+    plot.columns = std::move(columns);
     return plot;
 }
 
-HistoryPlot loadPlot(ReadingsHistory& history, TimeSpan span, int columnCount, ColumnCache* cache) {
+HistoryPlot loadPlot(ReadingsHistory& history, TimeSpan span, int columnCount, PlotCaches* caches) {
     const qint64 fewRows = static_cast<qint64>(kRowsPerColumn) * columnCount;
-    if (!cache) {
+    if (!caches) {
         if (history.rowCount(span) <= fewRows)
             return plotReadings(history.readings(span));
         return plotColumns(history.columns(span, columnCount), span, columnCount);
     }
-    // The kept columns count the rows too, with no pass over a year of them to count them.
-    const GridColumns grid = cache->columns(history, span, columnCount);
+    // Rows kept around the span count themselves; else the kept columns count them, with no
+    // pass over a year of rows to count them.
+    if (const std::optional<qint64> kept = caches->rows.count(span); kept && *kept <= fewRows)
+        return plotReadings(caches->rows.rows(history, span));
+    GridColumns grid = caches->columns.columns(history, span, columnCount);
     qint64 rows = 0;
     for (const ColumnSummary& column : grid.columns)
         rows += column.rows;
     if (rows <= fewRows)
-        return plotReadings(history.readings(span));
-    return plotColumns(grid.columns, grid.span, grid.count);
+        return plotReadings(caches->rows.rows(history, span));
+    return plotColumns(std::move(grid.columns), grid.span, grid.count);
 }
 
 std::optional<std::pair<double, double>> phBounds(const HistoryPlot& plot) {
@@ -231,17 +218,60 @@ std::optional<std::pair<double, double>> phBounds(const HistoryPlot& plot) {
     return bounds;
 }
 
+namespace {
+
+QString readingText(const StoredReading& row) {
+    const double x = static_cast<double>(row.utcSeconds) * kMsPerSecond;
+    QString text = localTime(x, QStringLiteral("dd.MM.yyyy HH:mm"));
+    text += QStringLiteral("  ") + deviceCaption(row.device);
+    text += QStringLiteral("  pH ") + (row.ph ? commaNumber(*row.ph, 2) : QStringLiteral("—"));
+    if (row.phMin && row.phMax)
+        text += QString::fromUtf8("  zakres %1–%2")
+                    .arg(commaNumber(*row.phMin, 2), commaNumber(*row.phMax, 2));
+    text += QStringLiteral("  ") + outputText("O2", row.o2);
+    text += QStringLiteral("  ") + outputText("CO2", row.co2);
+    if (row.approximate)
+        text += QString::fromUtf8("  (dzień przybliżony)");
+    return text;
+}
+
+QString columnText(const ColumnSummary& column, double fromMs, double widthMs) {
+    const double start = fromMs + column.column * widthMs;
+    const double end = start + widthMs;
+    QString text = localTime(start, QStringLiteral("dd.MM.yyyy HH:mm")) + u'-' +
+                   localTime(end, QStringLiteral("HH:mm"));
+    text += QStringLiteral("  ") + deviceCaption(column.device);
+    if (column.phRows > 0)
+        text += QString::fromUtf8("  pH %1–%2")
+                    .arg(commaNumber(column.phLow, 2), commaNumber(column.phHigh, 2));
+    text += QString::fromUtf8("  O2 %1%  CO2 %2%  (%3 odczytów)")
+                .arg(qRound(column.o2Share * 100))
+                .arg(qRound(column.co2Share * 100))
+                .arg(column.rows);
+    if (column.approximate)
+        text += QString::fromUtf8("  (dzień przybliżony)");
+    return text;
+}
+
+QString pointText(const HistoryPlot& plot, const HoverPoint& point) {
+    if (plot.summed)
+        return columnText(plot.columns.at(point.index), plot.columnsFromMs, plot.columnWidthMs);
+    return readingText(plot.readings.at(point.index));
+}
+
+} // namespace
+
 QString hoverText(const HistoryPlot& plot, double x) {
     if (plot.hover.empty())
         return {};
     const auto after = std::lower_bound(plot.hover.begin(), plot.hover.end(), x,
                                         [](const HoverPoint& p, double v) { return p.x < v; });
     if (after == plot.hover.begin())
-        return after->text;
+        return pointText(plot, *after);
     if (after == plot.hover.end())
-        return plot.hover.back().text;
+        return pointText(plot, plot.hover.back());
     const auto before = std::prev(after);
-    return (x - before->x <= after->x - x) ? before->text : after->text;
+    return pointText(plot, (x - before->x <= after->x - x) ? *before : *after);
 }
 
 } // namespace tivrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/ColumnCache.h"
+#include "history/RowCache.h"
 #include "store/ReadingsHistory.h"
 
 #include <QPointF>
@@ -35,10 +36,10 @@ struct DevicePlot {
     PlotLine co2;             //
 };
 
-// The values under the mouse at one moment, for the window's status line.
+// A moment the values under the mouse can be told at: a row, or a column when summed.
 struct HoverPoint {
     double x = 0;
-    QString text;
+    std::size_t index = 0; // into the plot's readings or columns
 };
 
 struct HistoryPlot {
@@ -46,17 +47,34 @@ struct HistoryPlot {
     bool summed = false;           // drawn from columns
     std::vector<HoverPoint> hover; // oldest first
     qint64 rows = 0;               // rows in the span
+    // What the values under the mouse are told from, put into words only when the mouse is
+    // there: every row's text for each redraw took longer than drawing them.
+    std::vector<StoredReading> readings;
+    std::vector<ColumnSummary> columns;
+    double columnsFromMs = 0;
+    double columnWidthMs = 0;
 };
 
 // The device's name as the chart shows it; imported rows have none.
 QString deviceCaption(const QString& device);
 
-HistoryPlot plotReadings(const std::vector<StoredReading>& rows);
-HistoryPlot plotColumns(const std::vector<ColumnSummary>& columns, TimeSpan span, int columnCount);
+HistoryPlot plotReadings(std::vector<StoredReading> rows);
+HistoryPlot plotColumns(std::vector<ColumnSummary> columns, TimeSpan span, int columnCount);
+
+// The rows and columns shown lately, kept between redraws.
+struct PlotCaches {
+    ColumnCache columns;
+    RowCache rows;
+    void clear() {
+        columns.clear();
+        rows.clear();
+    }
+};
+
 // Rows one by one when few enough for `columnCount` pixel columns, else columns (through
-// `cache` when given, so that only the columns it lacks are asked of the store).
+// `caches` when given, so that only what they lack is asked of the store).
 HistoryPlot loadPlot(ReadingsHistory& history, TimeSpan span, int columnCount,
-                     ColumnCache* cache = nullptr);
+                     PlotCaches* caches = nullptr);
 
 // The lowest and highest pH drawn, limits included; none when nothing is.
 std::optional<std::pair<double, double>> phBounds(const HistoryPlot& plot);

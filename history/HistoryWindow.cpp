@@ -187,7 +187,8 @@ bool HistoryWindow::openStore(const QString& path) {
         return false;
     }
     history_ = std::move(history);
-    cache_.clear();
+    caches_.clear();
+    storeWrites_ = history_->writeCount();
     storePath_ = path;
     QString shown = text("Plik z odczytami: %1").arg(QDir::toNativeSeparators(path));
     if (history_->readsCopy())
@@ -284,33 +285,49 @@ int HistoryWindow::columnCount() const {
     return std::max(100, plotWidth > 10 ? plotWidth : phView_->width() - 120);
 }
 
+void HistoryWindow::forgetIfWritten() {
+    // Rows written since the store was read, by this program or another one (a logger writing
+    // the store opened here): what is kept is read again.
+    const qint64 writes = history_->writeCount();
+    if (writes != storeWrites_)
+        caches_.clear();
+    storeWrites_ = writes;
+}
+
 void HistoryWindow::redraw() {
     redrawTimer_->stop();
-    plot_ = history_ ? loadPlot(*history_, span_, columnCount(), &cache_) : HistoryPlot{};
+    if (history_)
+        forgetIfWritten();
+    plot_ = history_ ? loadPlot(*history_, span_, columnCount(), &caches_) : HistoryPlot{};
     // The days' CO2 shares are asked for only where there is room to write them.
     const double dayWidth = static_cast<double>(columnCount()) * 86400 /
                             static_cast<double>(std::max<qint64>(1, span_.toUtc - span_.fromUtc));
-    days_ = history_ && dayWidth >= kDayLabelMinWidth ? cache_.co2Days(*history_, span_)
+    days_ = history_ && dayWidth >= kDayLabelMinWidth ? caches_.columns.co2Days(*history_, span_)
                                                       : std::vector<DayShare>{};
+    const QList<QPointF> live = liveInSpan();
     // Series attached to an axis stretch it to their points: that is no move of the user's.
     placingAxes_ = true;
-    fillSeries();
-    placeAxes();
+    // The charts lay every series out again for each axis that moves: emptied first, the
+    // series are laid out once, with their new points in the new span.
+    series_->empty();
+    placeAxes(live);
+    if (series_->fill(plot_, live))
+        placeAxes(live); // series attached anew stretched the axes
     placingAxes_ = false;
     placeDayLabels();
 }
 
-void HistoryWindow::fillSeries() {
+QList<QPointF> HistoryWindow::liveInSpan() const {
     QList<QPointF> live;
     const double from = static_cast<double>(span_.fromUtc) * kMsPerSecond;
     const double to = static_cast<double>(span_.toUtc) * kMsPerSecond;
     for (const QPointF& point : live_)
         if (point.x() >= from && point.x() < to)
             live.append(point);
-    series_->fill(plot_, live);
+    return live;
 }
 
-void HistoryWindow::placeAxes() {
+void HistoryWindow::placeAxes(const QList<QPointF>& live) {
     const bool placing = placingAxes_;
     placingAxes_ = true;
     const QDateTime from = QDateTime::fromSecsSinceEpoch(span_.fromUtc);
@@ -320,7 +337,7 @@ void HistoryWindow::placeAxes() {
         axis->setRange(from, to);
     }
     auto bounds = phBounds(plot_);
-    for (const QPointF& point : liveSeries_->points()) {
+    for (const QPointF& point : live) {
         if (!bounds)
             bounds.emplace(point.y(), point.y());
         bounds->first = std::min(bounds->first, point.y());
@@ -389,7 +406,7 @@ void HistoryWindow::readingStored(const StoredReading& reading) {
         openStore(storePath_); // the first row has just made the store
         return;
     }
-    cache_.clear(); // the store has changed
+    caches_.clear(); // the store has changed
     if (following_ && reading.utcSeconds >= span_.toUtc)
         setSpan(followingSpan(nowUtc()), true);
     if (reading.utcSeconds >= span_.fromUtc && reading.utcSeconds < span_.toUtc &&
@@ -410,7 +427,7 @@ void HistoryWindow::livePh(double ph, qint64 utcSeconds) {
     if (utcSeconds >= span_.fromUtc && utcSeconds < span_.toUtc && liveSeries_) {
         liveSeries_->append(point);
         if (point.y() < phAxis_->min() || point.y() > phAxis_->max())
-            placeAxes();
+            placeAxes(liveSeries_->points());
     }
 }
 

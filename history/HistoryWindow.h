@@ -70,8 +70,9 @@ private:
     void createCharts();
     void setSpan(TimeSpan span, bool following);
     TimeSpan followingSpan(qint64 now);
-    void fillSeries();
-    void placeAxes();
+    QList<QPointF> liveInSpan() const;
+    void placeAxes(const QList<QPointF>& live);
+    void forgetIfWritten();
     void placeDayLabels();
     void axisMoved();
     int columnCount() const;
@@ -82,7 +83,8 @@ private:
     HistoryHost& host_;
     QString storePath_;
     std::unique_ptr<ReadingsHistory> history_;
-    ColumnCache cache_; // the store's columns and days shown lately
+    PlotCaches caches_;       // the store's rows, columns and days shown lately
+    qint64 storeWrites_ = -1; // the store's count of writes when they were read
     HistoryRange range_ = HistoryRange::Day;
     bool following_ = true; // the span is a range button's, moving on with new rows
     TimeSpan span_;

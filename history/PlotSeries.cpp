@@ -74,10 +74,10 @@ void setBar(QAreaSeries* bar, const PlotLine& shares, double base) {
         QList<QPointF>{QPointF(shares.front().x(), base), QPointF(shares.back().x(), base)});
 }
 
-void empty(QAbstractSeries* series) {
+void emptySeries(QAbstractSeries* series) {
     if (auto* area = qobject_cast<QAreaSeries*>(series)) {
-        empty(area->upperSeries());
-        empty(area->lowerSeries());
+        emptySeries(area->upperSeries());
+        emptySeries(area->lowerSeries());
     } else if (auto* xy = qobject_cast<QXYSeries*>(series); xy && xy->count() > 0) {
         xy->clear();
     }
@@ -94,7 +94,7 @@ void showOnly(const PlotChart& chart, const std::vector<QAbstractSeries*>& all,
         const auto found = shown.find(series);
         const bool on = found != shown.end();
         if (!on)
-            empty(series);
+            emptySeries(series);
         if (series->isVisible() != on)
             series->setVisible(on); // the legend shows the series' markers again with it
         const QString name = on ? found->second : QString();
@@ -159,7 +159,13 @@ void PlotSeries::attachInOrder(const PlotChart& chart,
     }
 }
 
-void PlotSeries::fill(const HistoryPlot& plot, const QList<QPointF>& live) {
+void PlotSeries::empty() {
+    for (const std::vector<QAbstractSeries*>& all : {phSeries(), outputSeries()})
+        for (QAbstractSeries* series : all)
+            emptySeries(series);
+}
+
+bool PlotSeries::fill(const HistoryPlot& plot, const QList<QPointF>& live) {
     bool grown = live_->chart() == nullptr;
     while (devices_.size() < plot.devices.size()) {
         devices_.push_back(makeDevice(devices_.size()));
@@ -213,6 +219,7 @@ void PlotSeries::fill(const HistoryPlot& plot, const QList<QPointF>& live) {
     }
     showOnly(ph_, phAll, shown);
     showOnly(outputs_, outputAll, shown);
+    return grown;
 }
 
 QAbstractSeries* PlotSeries::shownBar() const {

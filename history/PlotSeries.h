@@ -40,7 +40,10 @@ public:
     PlotSeries(const PlotSeries&) = delete;
     PlotSeries& operator=(const PlotSeries&) = delete;
 
-    void fill(const HistoryPlot& plot, const QList<QPointF>& live);
+    // True when series were made or attached anew, which stretches the axes to their points.
+    bool fill(const HistoryPlot& plot, const QList<QPointF>& live);
+    // Every series without points (and still shown), so that moving the axes lays out nothing.
+    void empty();
     QScatterSeries* live() const { return live_; }
     // A bar drawn now, against which places on the outputs' chart are found; none when none is.
     QAbstractSeries* shownBar() const;
