@@ -2,6 +2,7 @@
 // becomes a dot, the alarm limits as the device computes them, and when the database sums up.
 #include "history/HistoryPlot.h"
 
+#include "history/HistoryRanges.h"
 #include "tests/history/TestStore.h"
 
 #include <QDateTime>
@@ -173,6 +174,58 @@ TEST(PlotCache, ColumnsKeptAcrossPansAreThoseAskedAfresh) {
             EXPECT_DOUBLE_EQ(days[i].co2Percent, expected[i].co2Percent);
         }
     }
+}
+
+// Rows kept across the wheel's moves are those the store gives for the span at once: turns both
+// ways, a run of turns past the rows kept ahead, a jump far away, a narrower span; and after the
+// store has had rows added, once the cache is told to forget.
+TEST(PlotCache, RowsKeptAcrossPansAreThoseAskedAfresh) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("store.sqlite"));
+    TestStore store(path);
+    std::vector<StoredReading> rows;
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 400 > 370)
+            continue; // gaps now and then
+        StoredReading reading = row(kStart + i * 60, 6.9 + (i % 13) / 100.0);
+        reading.device = i % 4 == 0 ? QString() : QStringLiteral("ttyUSB0");
+        rows.push_back(reading);
+    }
+    store.add(rows);
+    auto history = ReadingsHistory::open(path, nullptr);
+    ASSERT_TRUE(history);
+    RowCache cache;
+    auto expectSame = [&](TimeSpan span) {
+        const std::vector<StoredReading> kept = cache.rows(*history, span);
+        const std::vector<StoredReading> fresh = history->readings(span);
+        ASSERT_EQ(kept.size(), fresh.size());
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            EXPECT_EQ(kept[i].utcSeconds, fresh[i].utcSeconds);
+            EXPECT_EQ(kept[i].device, fresh[i].device);
+            EXPECT_EQ(kept[i].ph, fresh[i].ph);
+        }
+        EXPECT_EQ(cache.count(span), static_cast<qint64>(fresh.size()));
+    };
+    TimeSpan span{kStart + 1000 * 60 + 7, kStart + 1300 * 60 + 7};
+    std::vector<double> pans{0.0, 0.1, 0.1, -0.1};
+    pans.insert(pans.end(), 25, -0.1); // a span and a half past the rows asked ahead
+    pans.insert(pans.end(), {8.0, 0.05, -0.3});
+    for (const double pan : pans) {
+        SCOPED_TRACE(testing::Message() << "pan " << pan << " to " << span.fromUtc - kStart);
+        span = pannedSpan(span, pan);
+        expectSame(span);
+    }
+    // A narrower span inside the kept rows counts and gives them without asking.
+    span = {span.fromUtc + 600, span.toUtc - 600};
+    expectSame(span);
+
+    std::vector<StoredReading> later;
+    for (qint64 utc = span.fromUtc; utc < span.toUtc; utc += 17)
+        later.push_back(row(utc, 7.5));
+    store.add(later);
+    cache.clear();
+    EXPECT_FALSE(cache.count(span)) << "nothing kept after clear()";
+    expectSame(span);
 }
 
 } // namespace

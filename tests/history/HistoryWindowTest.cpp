@@ -263,6 +263,28 @@ TEST_F(HistoryWindowTest, ARowStoredWhileOpenIsDrawn) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return window_->plot().rows == before + 1; }, 10000));
 }
 
+// Rows another program writes into the store shown (a logger's store opened here) come with no
+// word to the window: the rows it keeps for the wheel are read again once the store has changed.
+// Here rows fill the two-hour gap in view while the window holds the rows around it.
+TEST_F(HistoryWindowTest, RowsWrittenByAnotherProgramShowAtTheNextTurnOfTheWheel) {
+    window_->panBy(-0.1); // a span moved: rows kept around it and ahead
+    window_->panBy(0.1);
+    ASSERT_EQ(window_->plot().devices.at(0).ph.size(), 2u);
+    std::vector<StoredReading> rows;
+    for (qint64 utc = now_ - 14 * 3600; utc < now_ - 12 * 3600; utc += 120) {
+        StoredReading row;
+        row.utcSeconds = utc;
+        row.device = QStringLiteral("ttyUSB0");
+        row.ph = 7.0;
+        rows.push_back(row);
+    }
+    store_->add(rows);
+    window_->panBy(-0.1);
+    window_->panBy(0.1);
+    EXPECT_EQ(window_->plot().devices.at(0).ph.size(), 1u) << "the gap filled from outside";
+    EXPECT_EQ(window_->plot().rows, rowsIn(window_->shownSpan()) + 60);
+}
+
 // Logs written before the store existed are offered once, and their rows join the history.
 TEST_F(HistoryWindowTest, OlderCsvLogsBesideTheStoreAreOfferedAndImported) {
     EXPECT_EQ(window_->logsOffered(), 0);

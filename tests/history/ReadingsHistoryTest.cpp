@@ -304,8 +304,15 @@ TEST_F(ReadingsHistoryTest, AWritableStoreIsReadInPlaceAndShowsLaterRows) {
     ASSERT_TRUE(history) << error.toStdString();
     EXPECT_FALSE(history->readsCopy());
     EXPECT_EQ(history->rowCount({kStart, kStart + 86400}), 10);
+    const qint64 writes = history->writeCount();
+    EXPECT_EQ(history->writeCount(), writes) << "reading is no write";
     store.add(minuteRows(kStart + 10 * kMinute, 5));
+    EXPECT_NE(history->writeCount(), writes) << "another connection's rows are told";
     EXPECT_EQ(history->rowCount({kStart, kStart + 86400}), 15);
+    const std::optional<TimeSpan> extent = history->extent();
+    ASSERT_TRUE(extent);
+    EXPECT_EQ(extent->fromUtc, kStart);
+    EXPECT_EQ(extent->toUtc, kStart + 14 * kMinute + 1);
 }
 
 struct ForeignFile {
