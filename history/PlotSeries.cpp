@@ -1,12 +1,16 @@
 #include "history/PlotSeries.h"
 
+#include "history/BarFill.h"
+
 #include <QAreaSeries>
 #include <QChart>
+#include <QDateTimeAxis>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPen>
 #include <QScatterSeries>
+#include <QValueAxis>
 #include <iterator>
 #include <unordered_map>
 
@@ -48,16 +52,35 @@ QScatterSeries* makeDots(const QColor& colour, qreal size) {
 }
 
 // A bar of an output's share: the share's steps above a base line.
-QAreaSeries* makeBar(const QColor& colour) {
+QAreaSeries* makeBar() {
     auto* upper = new QLineSeries;
     auto* lower = new QLineSeries;
     auto* area = new QAreaSeries(upper, lower);
     // The area does not own its lines; they go with it.
     upper->setParent(area);
     lower->setParent(area);
-    area->setBrush(colour);
+    // The series place the bar on its axes and name it; BarFill fills it in its colour.
+    area->setBrush(Qt::NoBrush);
     area->setPen(Qt::NoPen);
     return area;
+}
+
+BarArea barArea(const QColor& colour, const PlotLine& shares, double base) {
+    BarArea bar{colour, {}, base};
+    bar.top.reserve(shares.size());
+    for (const QPointF& share : shares)
+        bar.top.emplace_back(share.x(), base + kBarHeight * share.y());
+    return bar;
+}
+
+// The bars' item follows the chart's plot area and axes, as the chart's series do.
+void placeBars(BarFill* bars, const PlotChart& chart) {
+    const auto* x = qobject_cast<const QDateTimeAxis*>(chart.x);
+    const auto* y = qobject_cast<const QValueAxis*>(chart.y);
+    if (!x || !y)
+        return;
+    bars->setMapping({chart.chart->plotArea(), static_cast<double>(x->min().toMSecsSinceEpoch()),
+                      static_cast<double>(x->max().toMSecsSinceEpoch()), y->min(), y->max()});
 }
 
 void setPoints(QXYSeries* series, const PlotLine& points) {
@@ -109,7 +132,16 @@ void showOnly(const PlotChart& chart, const std::vector<QAbstractSeries*>& all,
 } // namespace
 
 PlotSeries::PlotSeries(PlotChart ph, PlotChart outputs)
-    : ph_(ph), outputs_(outputs), live_(makeDots(kLiveColour, 6)) {}
+    : ph_(ph), outputs_(outputs), live_(makeDots(kLiveColour, 6)),
+      bars_(new BarFill(outputs.chart)) {
+    BarFill* const bars = bars_;
+    auto follow = [bars, outputs] { placeBars(bars, outputs); };
+    QObject::connect(outputs.chart, &QChart::plotAreaChanged, bars, follow);
+    if (auto* x = qobject_cast<QDateTimeAxis*>(outputs.x))
+        QObject::connect(x, &QDateTimeAxis::rangeChanged, bars, follow);
+    if (auto* y = qobject_cast<QValueAxis*>(outputs.y))
+        QObject::connect(y, &QValueAxis::rangeChanged, bars, follow);
+}
 
 PlotSeries::~PlotSeries() = default; // the charts own the series
 
@@ -121,8 +153,8 @@ PlotSeries::Device PlotSeries::makeDevice(std::size_t index) const {
     device.alarmHigh = makeLine(kAlarmColour, 1, Qt::DashLine);
     device.pieces.push_back(makeLine(deviceColour(index), 2));
     device.dots = makeDots(deviceColour(index), 5);
-    device.o2 = makeBar(kO2Colour);
-    device.co2 = makeBar(kCo2Colour);
+    device.o2 = makeBar();
+    device.co2 = makeBar();
     return device;
 }
 
@@ -160,6 +192,7 @@ void PlotSeries::attachInOrder(const PlotChart& chart,
 }
 
 void PlotSeries::empty() {
+    bars_->setBars({});
     for (const std::vector<QAbstractSeries*>& all : {phSeries(), outputSeries()})
         for (QAbstractSeries* series : all)
             emptySeries(series);
@@ -172,6 +205,7 @@ bool PlotSeries::fill(const HistoryPlot& plot, const QList<QPointF>& live) {
         grown = true;
     }
     Shown shown;
+    std::vector<BarArea> bars;
     bool rangeNamed = false;
     bool alarmNamed = false;
     for (std::size_t i = 0; i < plot.devices.size(); ++i) {
@@ -206,6 +240,8 @@ bool PlotSeries::fill(const HistoryPlot& plot, const QList<QPointF>& live) {
             shown[to.o2] = QStringLiteral("O2");
             setBar(to.co2, from.co2, kCo2Base);
             shown[to.co2] = QStringLiteral("CO2");
+            bars.push_back(barArea(kO2Colour, from.o2, kO2Base));
+            bars.push_back(barArea(kCo2Colour, from.co2, kCo2Base));
         }
     }
     live_->replace(live);
@@ -219,6 +255,8 @@ bool PlotSeries::fill(const HistoryPlot& plot, const QList<QPointF>& live) {
     }
     showOnly(ph_, phAll, shown);
     showOnly(outputs_, outputAll, shown);
+    bars_->setBars(std::move(bars));
+    placeBars(bars_, outputs_);
     return grown;
 }
 

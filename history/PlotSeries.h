@@ -33,6 +33,8 @@ struct PlotChart {
 // charts' series anew took most of a turn of the wheel. More are made only when a span needs
 // more pieces of a line, or more devices, than any before it; the ones a span leaves unused are
 // emptied and hidden.
+class BarFill;
+
 class PlotSeries {
 public:
     PlotSeries(PlotChart ph, PlotChart outputs);
@@ -68,6 +70,7 @@ private:
     PlotChart outputs_;
     std::vector<Device> devices_;
     QScatterSeries* live_ = nullptr;
+    BarFill* bars_ = nullptr; // what the bars' series would fill, filled faster
 };
 
 } // namespace tivrel
