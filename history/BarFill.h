@@ -34,6 +34,7 @@ public:
     explicit BarFill(QGraphicsItem* chart);
 
     void setBars(std::vector<BarArea> bars);
+    const std::vector<BarArea>& bars() const { return bars_; }
     // The plot area and the axes as the chart has them now.
     void setMapping(const BarMapping& mapping);
 
@@ -47,7 +48,8 @@ private:
 
 // The bar's outline (in the plot area's pixels) cut into pieces between `cuts`, each piece the
 // part of the area between two neighbouring cuts, the first from the area's left end and the
-// last to its right end. The outline's points run left to right.
+// last to its right end. The outline's points run left to right, in steps (level and upright
+// lines, as the bars are drawn): a sloping line cut inside may move a pixel.
 std::vector<std::vector<QPointF>> barPieces(const std::vector<QPointF>& top, double base,
                                             const std::vector<double>& cuts);
 
