@@ -10,6 +10,7 @@
 #include "widgets/ClickLabel.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/Switch.h"
+#include "widgets/TextLabel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -78,7 +79,9 @@ void setBackground(QWidget* widget, const QColor& colour) {
     widget->setAutoFillBackground(true);
 }
 
-template <typename Label = QLabel>
+// Labels are TextLabels: those whose one line changes with each frame or second are measured
+// and drawn once per change instead of three times.
+template <typename Label = tivrel::TextLabel>
 Label* makeLabel(QWidget* parent, int left, int top, const char* text, const QFont& font,
                  const QColor& colour) {
     auto* label = new Label(parent);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QLabel>
+#include "widgets/TextLabel.h"
 
 namespace tivrel {
 
@@ -11,15 +11,11 @@ namespace tivrel {
 // A QLabel that can take the focus lays its text out through a rich-text document, at every
 // change of the text and three times more for each question about its size: for the clock's
 // seconds that was much of what a tick cost. A single line of plain text is sized and drawn
-// here as QLabel sizes it and its text document draws it, at a fraction of the cost; wrapped text
-// and pictures stay with QLabel.
-class ClickLabel : public QLabel {
+// as a TextLabel, in the colours that document would give it.
+class ClickLabel : public TextLabel {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
+    using TextLabel::TextLabel;
 
 signals:
     void clicked();
@@ -29,11 +25,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    QPalette::ColorRole lineColourRole() const override;
+    bool lineHoldsLeading() const override;
+    bool showsOnePlainLine() const override;
 
 private:
-    bool showsOnePlainLine() const;
-    void drawPlainLine();
-
     bool pressed_ = false;
 };
 
