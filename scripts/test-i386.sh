@@ -25,4 +25,5 @@ for program in "${programs[@]}"; do
         exit 1
     fi
 done
+"$top/scripts/check-suites-built.sh" "$build" '^unit$'
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300 -L '^unit$'
