@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for a bounded time
-# (TIVREL_FUZZ_SECONDS, default 60) from its committed seed corpus. A crash, a leak, a sanitizer
-# report or a hang fails the run. Prints each target's executions per second.
+# (TIVREL_FUZZ_SECONDS, default 60) from its committed seed corpus, as many at a time as there
+# are cores. A crash, a leak, a sanitizer report or a hang fails the run. Prints each target's
+# executions per second.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/install-deps.sh" ci
@@ -16,14 +17,25 @@ for target in "${targets[@]}"; do
 done
 cmake --build "$build" -j"$(nproc)" --target "${existing[@]}"
 export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
-status=0
-for target in "${existing[@]}"; do
-    corpus="$build/corpus-${target#fuzz_}"
+# Each fuzzer is one process on one core: as many run at a time as there are cores, each for
+# its full time, and their results are told in the targets' order.
+fuzz_one() {
+    local target="$1" corpus="$build/corpus-${1#fuzz_}" log="$build/$1.log"
     rm -rf "$corpus" && mkdir -p "$corpus"
     cp "$top/fuzz/corpus/${target#fuzz_}/"* "$corpus/" 2>/dev/null || true
+    "$build/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
+        -print_final_stats=1 >"$log" 2>&1
+}
+declare -A pids
+for target in "${existing[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
+    fuzz_one "$target" &
+    pids[$target]=$!
+done
+status=0
+for target in "${existing[@]}"; do
     log="$build/$target.log"
-    if "$build/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
-        -print_final_stats=1 >"$log" 2>&1; then
+    if wait "${pids[$target]}"; then
         runs=$(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}')
         echo "$target: ${runs:-?} runs in ${seconds} s, $(( ${runs:-0} / seconds )) exec/s, no findings"
     else
