@@ -87,14 +87,12 @@ void setPoints(QXYSeries* series, const PlotLine& points) {
     series->replace(QList<QPointF>(points.begin(), points.end()));
 }
 
+// The bar's series spans the bar's time on its base and no more: BarFill draws the shares, and
+// the chart lays out (and outlines for the mouse) every point a series holds.
 void setBar(QAreaSeries* bar, const PlotLine& shares, double base) {
-    QList<QPointF> upper;
-    upper.reserve(static_cast<qsizetype>(shares.size()));
-    for (const QPointF& share : shares)
-        upper.append(QPointF(share.x(), base + kBarHeight * share.y()));
-    bar->upperSeries()->replace(upper);
-    bar->lowerSeries()->replace(
-        QList<QPointF>{QPointF(shares.front().x(), base), QPointF(shares.back().x(), base)});
+    const QList<QPointF> line{QPointF(shares.front().x(), base), QPointF(shares.back().x(), base)};
+    bar->upperSeries()->replace(line);
+    bar->lowerSeries()->replace(line);
 }
 
 void emptySeries(QAbstractSeries* series) {

@@ -10,6 +10,7 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QImage>
+#include <QLineSeries>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -172,8 +173,14 @@ TEST_F(BarFillInWindow, TheBarsFillThePixelsTheChartsOwnAreasWould) {
                 areas.push_back(area);
         ASSERT_EQ(areas.size(), fill->bars().size());
         ASSERT_EQ(areas.size(), 2u);
-        for (std::size_t i = 0; i < areas.size(); ++i)
-            areas[i]->setBrush(fill->bars()[i].colour);
+        // The chart's own areas given the bars' lines and colours.
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            const BarArea& bar = fill->bars()[i];
+            areas[i]->upperSeries()->replace(QList<QPointF>(bar.top.begin(), bar.top.end()));
+            areas[i]->lowerSeries()->replace(
+                {QPointF(bar.top.front().x(), bar.base), QPointF(bar.top.back().x(), bar.base)});
+            areas[i]->setBrush(bar.colour);
+        }
         fill->hide();
         QCoreApplication::processEvents();
         const QImage charts = outputs->grab().toImage();
