@@ -1,14 +1,14 @@
 #include "app/MqttLink.h"
 
 #include "mqtt/MqttNotices.h"
-#include "mqtt/MqttPluginInterface.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <cstdio>
+
+#ifndef TIVREL_VERSION
+#define TIVREL_VERSION "?"
+#endif
 
 namespace tivrel {
 
@@ -29,9 +29,7 @@ void tellOnStandardError(const Notice& notice) {
 
 } // namespace
 
-MqttLink::MqttLink(Notifier& notifier) : notifier_(notifier) {
-    const QString app = QCoreApplication::applicationDirPath();
-    pluginFolders_ = {app, app + QStringLiteral("/../lib/tivrel7/plugins")};
+MqttLink::MqttLink(Notifier& notifier) : notifier_(notifier), plugin_(defaultMqttPluginFolders()) {
     QFile file(configFileText());
     if (!file.exists())
         return;
@@ -64,24 +62,10 @@ bool MqttLink::loadPublisher() {
     if (!settings_ || loadFailed_)
         return false;
     QString why;
-    for (const QString& folder : pluginFolders_) {
-        const QString path = QDir(folder).filePath(QString::fromUtf8(kMqttPluginName));
-        loader_.setFileName(path);
-        if (!QFileInfo::exists(loader_.fileName()))
-            continue;
-        auto* factory = qobject_cast<MqttPublisherFactory*>(loader_.instance());
-        if (!factory) {
-            why = loader_.errorString();
-            continue;
-        }
-        publisher_ = factory->createPublisher(*settings_, notifier_);
+    publisher_ = plugin_.createPublisher(*settings_, notifier_, TIVREL_VERSION, &why);
+    if (publisher_)
         return true;
-    }
     loadFailed_ = true;
-    if (why.isEmpty())
-        why =
-            QStringLiteral("brak wtyczki %1 (szukano w: %2)")
-                .arg(QString::fromUtf8(kMqttPluginName), pluginFolders_.join(QStringLiteral(", ")));
     const Notice notice = mqttConfigNotice(configFileText(), why);
     tellOnStandardError(notice);
     notifier_.notify(notice);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/Notifier.h"
+#include "mqtt/MqttPluginLoader.h"
 #include "mqtt/MqttSettings.h"
 #include "mqtt/ReadingsPublisher.h"
 
-#include <QPluginLoader>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -27,11 +27,11 @@ public:
     MqttLink(const MqttLink&) = delete;
     MqttLink& operator=(const MqttLink&) = delete;
 
-    // Where the plugin is looked for, in order: by default beside the program (a build) and in
-    // the package's folder relative to it (../lib/tivrel7).
-    void setPluginFolders(const QStringList& folders) { pluginFolders_ = folders; }
+    // Where the plugin is looked for, in order: by default beside the program and in the
+    // package's folder relative to it (../lib/tivrel7/plugins), which a build has too.
+    void setPluginFolders(const QStringList& folders) { plugin_.setFolders(folders); }
     bool configured() const { return settings_.has_value(); }
-    bool pluginLoaded() const { return loader_.isLoaded(); }
+    bool pluginLoaded() const { return plugin_.loaded(); }
 
     void deviceConnected(const QString& portName, const QString& identity);
     void frameHandled(const Frame& frame);
@@ -44,8 +44,7 @@ private:
 
     Notifier& notifier_;
     std::optional<MqttSettings> settings_;
-    QStringList pluginFolders_;
-    QPluginLoader loader_;
+    MqttPluginLoader plugin_;
     std::unique_ptr<ReadingsPublisher> publisher_;
     bool loadFailed_ = false;
 };

@@ -9,8 +9,9 @@
 #include "logger/LoggerRun.h"
 #include "logger/ServiceManager.h"
 #include "mqtt/MqttNotices.h"
-#include "mqtt/MqttPublisher.h"
+#include "mqtt/MqttPluginLoader.h"
 #include "mqtt/MqttSettings.h"
+#include "mqtt/ReadingsPublisher.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -71,14 +72,21 @@ int main(int argc, char* argv[]) {
     const RunSurroundings around{[] { return tivrel::localTm(QDateTime::currentDateTime()); },
                                  formats, files, events};
     LoggerRun run(QString::fromLocal8Bit(parsed.options.port.c_str()), around);
-    // A setting that cannot be used turns publishing off, never the log.
+    // A setting that cannot be used, or a plugin that cannot be loaded, turns publishing off,
+    // never the log. The MQTT client comes with the plugin: without the options it is never
+    // loaded.
+    const QString commandLine = QStringLiteral("Wiersz poleceń");
     if (!mqtt.error.empty())
-        events.tell(tivrel::mqttConfigNotice(QStringLiteral("Wiersz poleceń"),
-                                             QString::fromStdString(mqtt.error)));
-    std::unique_ptr<tivrel::MqttPublisher> publisher;
+        events.tell(tivrel::mqttConfigNotice(commandLine, QString::fromStdString(mqtt.error)));
+    tivrel::MqttPluginLoader mqttPlugin(tivrel::defaultMqttPluginFolders());
+    std::unique_ptr<tivrel::ReadingsPublisher> publisher;
     if (mqtt.settings) {
-        publisher = std::make_unique<tivrel::MqttPublisher>(*mqtt.settings, events, TIVREL_VERSION);
-        run.setPublisher(publisher.get());
+        QString why;
+        publisher = mqttPlugin.createPublisher(*mqtt.settings, events, TIVREL_VERSION, &why);
+        if (publisher)
+            run.setPublisher(publisher.get());
+        else
+            events.tell(tivrel::mqttConfigNotice(commandLine, why));
     }
     tivrel::StopRequests stopRequests(tivrel::StopRequests::IgnoredAtStart::TakenAnyway);
     QObject::connect(&stopRequests, &tivrel::StopRequests::requested, &app, [&](int signalNumber) {

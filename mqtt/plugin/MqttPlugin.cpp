@@ -1,13 +1,9 @@
-// The window's way to the publisher: a Qt plugin, so that the window loads libmosquitto only
-// when publishing is configured.
+// The programs' way to the publisher: a Qt plugin, so that the window and the logger load
+// libmosquitto only when publishing is configured.
 #include "mqtt/MqttPluginInterface.h"
 #include "mqtt/MqttPublisher.h"
 
 #include <QObject>
-
-#ifndef TIVREL_VERSION
-#define TIVREL_VERSION "?"
-#endif
 
 namespace tivrel {
 
@@ -17,8 +13,9 @@ class MqttPlugin : public QObject, public MqttPublisherFactory {
     Q_INTERFACES(tivrel::MqttPublisherFactory)
 public:
     std::unique_ptr<ReadingsPublisher> createPublisher(const MqttSettings& settings,
-                                                       Notifier& notifier) override {
-        return std::make_unique<MqttPublisher>(settings, notifier, TIVREL_VERSION);
+                                                       Notifier& notifier,
+                                                       const std::string& programVersion) override {
+        return std::make_unique<MqttPublisher>(settings, notifier, programVersion);
     }
 };
 

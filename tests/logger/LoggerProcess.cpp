@@ -45,8 +45,8 @@ int statusOf(int raw) {
     return -1;
 }
 
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
-            const std::string& outputPath, bool bothStreams) {
+pid_t spawn(const std::string& program, const std::vector<std::string>& args,
+            const std::vector<std::string>& env, const std::string& outputPath, bool bothStreams) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, outputPath.c_str(),
@@ -67,7 +67,7 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    std::vector<std::string> all{TIVREL_LOGGER_BINARY};
+    std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (const std::string& a : all)
@@ -79,11 +79,11 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     envp.push_back(nullptr);
     pid_t pid = -1;
     const int rc =
-        posix_spawn(&pid, TIVREL_LOGGER_BINARY, &actions, &attributes, argv.data(), envp.data());
+        posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (rc != 0)
-        throw std::runtime_error("cannot start " TIVREL_LOGGER_BINARY);
+        throw std::runtime_error("cannot start " + program);
     return pid;
 }
 
@@ -109,7 +109,10 @@ int occurrences(const std::string& text, const std::string& needle) {
     return count;
 }
 
-LoggerProcess::LoggerProcess(const Start& start) : stderrPath_(start.stderrPath) {
+LoggerProcess::LoggerProcess(const Start& start) : LoggerProcess(start, TIVREL_LOGGER_BINARY) {}
+
+LoggerProcess::LoggerProcess(const Start& start, const std::string& program)
+    : stderrPath_(start.stderrPath) {
     std::vector<std::string> extra = start.env;
     if (start.fastClock) {
         extra.push_back("LD_PRELOAD=" + fakeTimeLibrary());
@@ -118,7 +121,7 @@ LoggerProcess::LoggerProcess(const Start& start) : stderrPath_(start.stderrPath)
         extra.push_back("FAKETIME=+0 x120");
         extra.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
     }
-    pid_ = spawn(start.args, childEnvironment(extra), start.stderrPath, false);
+    pid_ = spawn(program, start.args, childEnvironment(extra), start.stderrPath, false);
 }
 
 LoggerProcess::~LoggerProcess() {
@@ -171,7 +174,7 @@ Ran runLogger(const std::vector<std::string>& args) {
     if (fd < 0)
         throw std::runtime_error("mkstemp failed");
     ::close(fd);
-    const pid_t pid = spawn(args, childEnvironment({}), pattern, true);
+    const pid_t pid = spawn(TIVREL_LOGGER_BINARY, args, childEnvironment({}), pattern, true);
     int raw = 0;
     ::waitpid(pid, &raw, 0);
     Ran ran{statusOf(raw), readAll(pattern)};

@@ -19,7 +19,10 @@ public:
         std::string stderrPath;
         bool fastClock = false; // the wall clock runs 120 times as fast (libfaketime)
     };
+    // The build's logger.
     explicit LoggerProcess(const Start& start);
+    // `program`: a copy of the logger elsewhere, which looks for its plugin around itself.
+    LoggerProcess(const Start& start, const std::string& program);
     ~LoggerProcess(); // kills a logger still running
     LoggerProcess(const LoggerProcess&) = delete;
     LoggerProcess& operator=(const LoggerProcess&) = delete;
