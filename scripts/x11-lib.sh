@@ -28,7 +28,7 @@ start_xvfb() {
 start_openbox() {
     openbox --sm-disable >/dev/null 2>&1 &
     OPENBOX_PID=$!
-    wait_until 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+    wait_until 60 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
 }
 
 # Waits until a window whose name contains $1 is mapped; prints its id.
